@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string>
+#include <vector>
+
+namespace juce
+{
+
+/** A continuous parameter that the host sees as 0 to 1 and that carries its own real range,
+    mapping and unit, and writes its value as text by a fixed set of translations. */
+class AudioParameterFloatQuorvel : public AudioParameterFloat
+{
+public:
+    enum ValueTranslation
+    {
+        Linear = 0,
+        LinearInteger,
+        Percent,
+        CubicOff,
+        CubicDecibelsTo10,
+        CubicDecibelsTo18,
+        Frequency,
+        Logarithmic,
+        ZeroToFifteen,
+        Octaves,
+        Modes,
+        SignedLevel,
+        Reciprocal,
+        Duration
+    };
+
+    /** Every parameter starts at the normalised value 0.5; the unnamed float is ignored. */
+    AudioParameterFloatQuorvel (String id, String name, float minimum, float maximum, float,
+                                ValueTranslation translation, std::string unit);
+    ~AudioParameterFloatQuorvel() override;
+
+    /** The real value of the current normalised value. Safe on the audio thread. */
+    float GetMappedValue() const noexcept;
+
+    /** The text of the normalised value x, at most 49 bytes of UTF-8. */
+    std::string GetValueAsText (float x) const;
+
+    /** A duration in words made of at most `parts` parts, largest unit first ("1 minute", "250 ms"). */
+    static std::string ShowDuration (double seconds, unsigned int parts);
+
+    const ValueTranslation translation;
+    float defaultValue = 0.5f;
+    int numSteps = 0;
+    const float minimum;
+    const float maximum;
+    std::vector<std::string> modeNames;
+    const String unit;
+
+private:
+    float mapLogarithmically (float x) const noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioParameterFloatQuorvel)
+};
+
+} // namespace juce

@@ -1,0 +1,191 @@
+#include "PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr float toDeltaGain = 3.1623f;
+    constexpr float fromDeltaGain = 0.31623f;
+    // The single-precision 2 pi, one step above the float nearest to it, used as a double.
+    constexpr double twoPi = (double) 6.283186f;
+    constexpr double rampSeconds = 0.01;
+
+    template <typename Parameter>
+    Parameter* addTo (juce::AudioProcessor& processor, Parameter* parameter)
+    {
+        processor.addParameter (parameter);
+        return parameter;
+    }
+
+    juce::AudioParameterBool* makeSwitch (const char* id, const char* name)
+    {
+        return new juce::AudioParameterBool (juce::ParameterID { id, 0 }, name, false);
+    }
+
+    inline bool isOn (const juce::AudioParameterBool& toggle) noexcept
+    {
+        return toggle.get();
+    }
+} // namespace
+
+TranzelAudioProcessor::TranzelAudioProcessor()
+    : toMidSide (addTo (*this, makeSwitch ("toms", "To Mid-Side")))
+    , fromMidSide (addTo (*this, makeSwitch ("fromms", "From Mid-Side")))
+    , toSampleDelta (addTo (*this, makeSwitch ("todelta", "To Sample Delta")))
+    , fromSampleDelta (addTo (*this, makeSwitch ("fromdelt", "From Sample Delta")))
+    , softClampLevel (addTo (*this, new juce::AudioParameterFloatQuorvel ("clamplev", "Soft-clamp Level", -10.0f, 30.0f, 0.5f,
+                                                                          juce::AudioParameterFloatQuorvel::SignedLevel, "dB")))
+    , dcRemover (addTo (*this, new juce::AudioParameterFloatQuorvel ("highpass", "DC Remover", 1.0f, 100.0f, 0.5f,
+                                                                     juce::AudioParameterFloatQuorvel::Frequency, "Hz")))
+    , dcFilter (std::make_unique<DcFilterState>())
+{
+}
+
+TranzelAudioProcessor::~TranzelAudioProcessor() = default;
+
+const juce::String TranzelAudioProcessor::getName() const { return JucePlugin_Name; }
+double TranzelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool TranzelAudioProcessor::acceptsMidi() const { return false; }
+bool TranzelAudioProcessor::producesMidi() const { return false; }
+bool TranzelAudioProcessor::isMidiEffect() const { return false; }
+
+bool TranzelAudioProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* TranzelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+// Preparing resets nothing: the chain follows a new rate at its next recalculation.
+void TranzelAudioProcessor::prepareToPlay (double, int) {}
+void TranzelAudioProcessor::releaseResources() {}
+
+bool TranzelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+int TranzelAudioProcessor::getNumPrograms() { return 1; }
+int TranzelAudioProcessor::getCurrentProgram() { return 0; }
+void TranzelAudioProcessor::setCurrentProgram (int) {}
+const juce::String TranzelAudioProcessor::getProgramName (int) { return {}; }
+void TranzelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int) {}
+
+void TranzelAudioProcessor::PreCalculate()
+{
+    const double sampleRate = GetValidSampleRate();
+    const double cutOff = (double) dcRemover->GetMappedValue();
+
+    // First-order high-pass s / (s + 2 pi fc) through the bilinear transform, without pre-warping.
+    const double k = 2.0 * sampleRate;
+    const double w = cutOff * twoPi;
+    const double n = 1.0 / (k + w);
+    dcFilter->b0 = k * n;
+    dcFilter->b1 = -(k * n);
+    dcFilter->a1 = (k - w) * n;
+
+    levelStep = std::abs (targetLevel - currentLevel) / (rampSeconds * sampleRate);
+}
+
+TranzelAudioProcessor::StereoSample TranzelAudioProcessor::ProcessPerSample (StereoSample in)
+{
+    const float left = in.left;
+    const float right = in.right;
+    float midSideLeft = left;
+    float midSideRight = right;
+
+    // No halving: mid is L + R and side R - L; decoding puts R - L on the left.
+    if (isOn (*toMidSide))
+    {
+        midSideLeft = left + right;
+        midSideRight = right - left;
+    }
+    else if (isOn (*fromMidSide))
+    {
+        midSideLeft = right - left;
+        midSideRight = right + left;
+    }
+
+    if (isOn (*toSampleDelta))
+    {
+        const StereoSample out { (midSideLeft - previousLeft) * toDeltaGain, (midSideRight - previousRight) * toDeltaGain };
+        previousLeft = midSideLeft;
+        previousRight = midSideRight;
+        return out;
+    }
+
+    if (isOn (*fromSampleDelta))
+        return fromSampleDeltaStep (midSideLeft, midSideRight);
+
+    return { midSideLeft, midSideRight };
+}
+
+TranzelAudioProcessor::StereoSample TranzelAudioProcessor::fromSampleDeltaStep (float left, float right) noexcept
+{
+    accumulatorLeft += (double) (left * fromDeltaGain);
+    accumulatorRight += (double) (right * fromDeltaGain);
+
+    targetLevel = (double) softClampLevel->GetMappedValue();
+
+    if (currentLevel < targetLevel)
+    {
+        currentLevel += levelStep;
+
+        if (currentLevel > targetLevel)
+            currentLevel = targetLevel;
+    }
+    else if (currentLevel > targetLevel)
+    {
+        currentLevel -= levelStep;
+
+        if (currentLevel < targetLevel)
+            currentLevel = targetLevel;
+    }
+
+    const double gain = std::pow (10.0, currentLevel / 20.0);
+
+    // The sums themselves are limited to [-gain, gain], not only the output. A sum that a NaN
+    // input has poisoned restarts from 0, since the comparisons of the clamp cannot catch it.
+    const auto softClamp = [gain] (double& accumulator) noexcept {
+        double t = accumulator / gain;
+
+        if (t < -1.0)
+            t = -1.0;
+
+        if (t > 1.0)
+            t = 1.0;
+
+        accumulator = t * gain;
+
+        if (std::isnan (accumulator))
+            accumulator = 0.0;
+    };
+
+    softClamp (accumulatorLeft);
+    softClamp (accumulatorRight);
+
+    auto& filter = *dcFilter;
+    const auto highPass = [&filter] (double x, int channel) noexcept {
+        const double y = filter.previousInput[channel] * filter.b1 + x * filter.b0 + filter.previousOutput[channel] * filter.a1;
+        filter.previousInput[channel] = x;
+        filter.previousOutput[channel] = std::isnan (y) ? 0.0 : y;
+        return y;
+    };
+
+    const double outLeft = highPass (accumulatorLeft, 0);
+    const double outRight = highPass (accumulatorRight, 1);
+
+    return { (float) outLeft, (float) outRight };
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TranzelAudioProcessor();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "framework/AudioParameterFloatQuorvel.h"
+#include "framework/AudioProcessorQuorvel.h"
+
+#include <memory>
+
+/** The effect: switches a stereo signal between left/right and mid/side, and between samples and
+    sample-to-sample differences, whose running sums are held by a ramped soft clamp and a DC-removal high-pass. */
+class TranzelAudioProcessor final : public juce::AudioProcessorQuorvel
+{
+public:
+    /** Coefficients and memory of the first-order DC-removal high-pass. */
+    struct DcFilterState
+    {
+        double b0 = 0.0;
+        double b1 = 0.0;
+        double a1 = 0.0;
+        double previousOutput[2] = { 0.0, 0.0 };
+        double previousInput[2] = { 0.0, 0.0 };
+    };
+
+    TranzelAudioProcessor();
+    ~TranzelAudioProcessor() override;
+
+    const juce::String getName() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    bool hasEditor() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void PreCalculate() override;
+    StereoSample ProcessPerSample (StereoSample in) override;
+    void ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int numSamples) override;
+
+    juce::AudioParameterBool* const toMidSide;
+    juce::AudioParameterBool* const fromMidSide;
+    juce::AudioParameterBool* const toSampleDelta;
+    juce::AudioParameterBool* const fromSampleDelta;
+    juce::AudioParameterFloatQuorvel* const softClampLevel;
+    juce::AudioParameterFloatQuorvel* const dcRemover;
+
+    /** Read-only views of the signal chain's state, for tests and diagnostics. */
+    const DcFilterState& getDcFilter() const noexcept { return *dcFilter; }
+    double getCurrentLevel() const noexcept { return currentLevel; }
+    double getLevelStep() const noexcept { return levelStep; }
+    double getAccumulatorLeft() const noexcept { return accumulatorLeft; }
+    double getAccumulatorRight() const noexcept { return accumulatorRight; }
+
+private:
+    StereoSample fromSampleDeltaStep (float left, float right) noexcept;
+
+    float previousLeft = 0.0f;
+    float previousRight = 0.0f;
+    double accumulatorLeft = 0.0;
+    double accumulatorRight = 0.0;
+    const std::unique_ptr<DcFilterState> dcFilter;
+    double targetLevel = 1.0;
+    double currentLevel = 1.0;
+    double levelStep = 0.00003;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TranzelAudioProcessor)
+};

@@ -1,0 +1,209 @@
+#include "framework/AudioParameterFloatQuorvel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using Parameter = juce::AudioParameterFloatQuorvel;
+
+namespace
+{
+    struct TextCase
+    {
+        Parameter::ValueTranslation translation;
+        float minimum;
+        float maximum;
+        const char* unit;
+        float x;
+        const char* expected;
+    };
+
+    std::ostream& operator<< (std::ostream& os, const TextCase& c)
+    {
+        return os << "translation " << (int) c.translation << " [" << c.minimum << ", " << c.maximum << "] x=" << c.x;
+    }
+
+    class ValueText : public testing::TestWithParam<TextCase>
+    {
+    };
+} // namespace
+
+TEST_P (ValueText, MatchesTheTable)
+{
+    const auto& c = GetParam();
+    Parameter parameter ("id", "Name", c.minimum, c.maximum, 0.0f, c.translation, c.unit);
+    EXPECT_EQ (parameter.GetValueAsText (c.x), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Translations, ValueText,
+    testing::Values (
+        // The effect's own two parameters.
+        TextCase { Parameter::SignedLevel, -10, 30, "dB", 0.0f, "-10 dB" },
+        TextCase { Parameter::SignedLevel, -10, 30, "dB", 0.25f, "  0 dB" },
+        TextCase { Parameter::SignedLevel, -10, 30, "dB", 0.5f, "+10 dB" },
+        TextCase { Parameter::SignedLevel, -10, 30, "dB", 1.0f, "+30 dB" },
+        TextCase { Parameter::Frequency, 1, 100, "Hz", 0.0f, "1.00 Hz" },
+        TextCase { Parameter::Frequency, 1, 100, "Hz", 0.25f, "3.2 Hz" },
+        TextCase { Parameter::Frequency, 1, 100, "Hz", 0.5f, "10.0 Hz" },
+        TextCase { Parameter::Frequency, 1, 100, "Hz", 0.75f, "32 Hz" },
+        TextCase { Parameter::Frequency, 1, 100, "Hz", 1.0f, "100 Hz" },
+        // Narrow signed levels keep one decimal and write zero apart.
+        TextCase { Parameter::SignedLevel, -5, 5, "dB", 0.5f, "  0.0 dB" },
+        TextCase { Parameter::SignedLevel, -5, 5, "dB", 0.6f, "+1.0 dB" },
+        // Audio-range frequencies, kilohertz and periods.
+        TextCase { Parameter::Frequency, 20, 20000, "Hz", 0.5f, "632 Hz" },
+        TextCase { Parameter::Frequency, 20, 20000, "Hz", 0.9f, "10.0 kHz" },
+        TextCase { Parameter::Frequency, 20, 20000, "Hz", 1.0f, "20 kHz" },
+        TextCase { Parameter::Frequency, 0.01f, 10, "", 0.0f, "1 minute" },
+        TextCase { Parameter::Frequency, 0.01f, 10, "", 0.25f, "17 sec" },
+        TextCase { Parameter::Frequency, 0.01f, 10, "", 0.5f, "0.32 Hz" },
+        TextCase { Parameter::Logarithmic, 1, 100, "", 0.0f, "1.00 " },
+        TextCase { Parameter::Logarithmic, 1, 100, "", 0.5f, "10.0 " },
+        TextCase { Parameter::Logarithmic, 1, 100, "", 1.0f, "100 " },
+        // Cubic curves are "OFF" at zero.
+        TextCase { Parameter::CubicOff, -60, 0, "dB", 0.0f, "OFF" },
+        TextCase { Parameter::CubicOff, 0, 10, "", 1.0f, "+10.0 " },
+        TextCase { Parameter::CubicDecibelsTo10, 0, 1, "dB", 0.0f, "OFF" },
+        TextCase { Parameter::CubicDecibelsTo10, 0, 1, "dB", 1.0f, "+10.0 dB" },
+        TextCase { Parameter::CubicDecibelsTo18, 0, 1, "dB", 0.0f, "OFF" },
+        TextCase { Parameter::CubicDecibelsTo18, 0, 1, "dB", 1.0f, "+18.1 dB" },
+        // Linear forms chosen by the maximum and the sign of the minimum.
+        TextCase { Parameter::Linear, 0, 1, "", 0.25f, "0.2 " },
+        TextCase { Parameter::Linear, 0, 1, "", 1.5f, "1.0 " },
+        TextCase { Parameter::Linear, 0, 100, "ms", 0.5f, "50 ms" },
+        TextCase { Parameter::Linear, 0, 10, "s", 0.25f, "2.5 s" },
+        TextCase { Parameter::Linear, 0, 2, "", 0.5f, "1.00 " },
+        TextCase { Parameter::Linear, -1, 1, "", 1.0f, "+1.00 " },
+        TextCase { Parameter::Linear, -50, 50, "%", 0.0f, "-50 %" },
+        TextCase { Parameter::LinearInteger, 0, 10, "", 0.26f, "3 " },
+        TextCase { Parameter::LinearInteger, -10, 10, "st", 1.0f, "+10 st" },
+        TextCase { Parameter::Percent, 0, 1, "", 0.5f, "50 " },
+        TextCase { Parameter::Percent, 0, 1, "%", 0.125f, "13 %" },
+        TextCase { Parameter::ZeroToFifteen, 0, 1, "", 1.0f, "+15.0 " },
+        TextCase { Parameter::Octaves, 0, 1, "", 0.0f, "0.1 oct" },
+        TextCase { Parameter::Octaves, 0, 1, "", 1.0f, "5.0 oct" },
+        TextCase { Parameter::Modes, 0, 1, "", 0.3f, "Modes not set!" },
+        TextCase { Parameter::Reciprocal, 1, 20, "", 0.0f, "1.0" },
+        TextCase { Parameter::Reciprocal, 1, 20, "", 1.0f, "20" },
+        TextCase { Parameter::Reciprocal, 1, 20, "x", 1.0f, "20x" },
+        TextCase { Parameter::Duration, 1, 1000, "", 0.5f, "31 sec" },
+        TextCase { Parameter::Duration, 1, 1000, "", 1.0f, "16 minutes" }));
+
+TEST (FloatParameter, ModesShowTheirNames)
+{
+    Parameter parameter ("mode", "Mode", 0, 1, 0, Parameter::Modes, "");
+    parameter.modeNames = { "Clean", "Warm", "Hot" };
+    parameter.numSteps = 3;
+
+    EXPECT_EQ (parameter.GetValueAsText (0.0f), "Clean");
+    EXPECT_EQ (parameter.GetValueAsText (0.5f), "Warm");
+    EXPECT_EQ (parameter.GetValueAsText (1.0f), "Hot");
+    EXPECT_EQ (parameter.GetValueAsText (2.0f), "");
+    EXPECT_EQ (parameter.GetValueAsText (-1.0f), "");
+}
+
+TEST (FloatParameter, ShowDurationGivesTheLargestNonZeroUnit)
+{
+    const std::pair<double, const char*> cases[] = {
+        { 4.0, "4 sec" },
+        { 90.0, "1 minute" },
+        { 100.0, "1 minute" },
+        { 7200.0, "2 hours" },
+        { 0.25, "250 ms" },
+        { 86400.0 * 3, "3 days" },
+        { 31536000.0, "1 year" },
+        { 0.0000025, "2 micros" },
+    };
+
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ (Parameter::ShowDuration (seconds, 1), text) << seconds;
+
+    EXPECT_EQ (Parameter::ShowDuration (3723.0, 3), "1 hour, 2 minutes, 3 sec");
+    EXPECT_EQ (Parameter::ShowDuration (0.0, 1), "0 micros");
+}
+
+TEST (FloatParameter, StartsAtTheMiddleWhateverItIsGiven)
+{
+    Parameter parameter ("id", "Name", -10.0f, 30.0f, 0.9f, Parameter::SignedLevel, "dB");
+    const juce::AudioProcessorParameter& asHostSeesIt = parameter;
+
+    EXPECT_EQ (asHostSeesIt.getValue(), 0.5f);
+    EXPECT_EQ (asHostSeesIt.getDefaultValue(), 0.5f);
+    EXPECT_EQ (parameter.defaultValue, 0.5f);
+    EXPECT_EQ (parameter.getParameterID(), "id");
+    EXPECT_EQ (parameter.getName (100), "Name");
+    EXPECT_EQ (asHostSeesIt.getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps());
+}
+
+TEST (FloatParameter, MapsLinearlyOrLogarithmically)
+{
+    Parameter level ("l", "L", -10.0f, 30.0f, 0.0f, Parameter::SignedLevel, "dB");
+    Parameter frequency ("f", "F", 1.0f, 100.0f, 0.0f, Parameter::Frequency, "Hz");
+    Parameter duration ("d", "D", 1.0f, 100.0f, 0.0f, Parameter::Duration, "");
+
+    EXPECT_FLOAT_EQ (level.GetMappedValue(), 10.0f);
+    EXPECT_NEAR (frequency.GetMappedValue(), 10.0f, 1e-5f);
+    EXPECT_FLOAT_EQ (duration.GetMappedValue(), 50.5f); // durations show logarithmically but map linearly
+
+    level.setValueNotifyingHost (0.0f);
+    frequency.setValueNotifyingHost (1.0f);
+    EXPECT_FLOAT_EQ (level.GetMappedValue(), -10.0f);
+    EXPECT_NEAR (frequency.GetMappedValue(), 100.0f, 1e-4f);
+}
+
+TEST (FloatParameter, DefaultUnitsComeFromTheTranslation)
+{
+    EXPECT_EQ (Parameter ("a", "A", 20, 20000, 0, Parameter::Frequency, "").unit, "Hz");
+    EXPECT_EQ (Parameter ("b", "B", 0, 1, 0, Parameter::Octaves, "").unit, "oct");
+    EXPECT_EQ (Parameter ("c", "C", 0, 1, 0, Parameter::Percent, "").unit, "");
+    EXPECT_EQ (Parameter ("d", "D", 20, 20000, 0, Parameter::Frequency, "cps").unit, "cps");
+}
+
+TEST (FloatParameter, HostTextsAreTheValueTextsOfTheLimitedValue)
+{
+    Parameter owned ("clamplev", "Soft-clamp Level", -10.0f, 30.0f, 0.0f, Parameter::SignedLevel, "dB");
+    const juce::AudioProcessorParameter& parameter = owned;
+
+    EXPECT_EQ (parameter.getText (0.5f, 100), "+10 dB");
+    EXPECT_EQ (parameter.getCurrentValueAsText(), "+10 dB");
+    EXPECT_EQ (parameter.getText (1.5f, 100), "+30 dB");
+    EXPECT_EQ (parameter.getText (-1.0f, 100), "-10 dB");
+
+    // Text from the host is read as a number and taken as the normalised value.
+    EXPECT_FLOAT_EQ (parameter.getValueForText ("0.75"), 0.75f);
+    EXPECT_FLOAT_EQ (parameter.getValueForText ("0.5 dB"), 0.5f);
+    EXPECT_FLOAT_EQ (parameter.getValueForText ("7"), 1.0f);
+}
+
+TEST (FloatParameter, OverlongUnitsAndNamesAreCutNotOverrun)
+{
+    const std::string longUnit (100, 'u');
+    Parameter parameter ("id", "Name", 0, 100, 0, Parameter::Linear, longUnit);
+    EXPECT_EQ (parameter.GetValueAsText (0.5f), "50 " + std::string (19, 'u'));
+
+    Parameter modes ("m", "M", 0, 1, 0, Parameter::Modes, "");
+    modes.modeNames = { std::string (200, 'n') };
+    EXPECT_EQ (modes.GetValueAsText (0.0f), std::string (49, 'n'));
+
+    // A multi-byte character that the buffer would cut in half is dropped whole.
+    const std::string umlauts = "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4";
+    Parameter accented ("a", "A", 0, 100, 0, Parameter::Linear, umlauts);
+    const auto text = accented.GetValueAsText (0.5f);
+    EXPECT_EQ (text, "50 " + umlauts.substr (0, 18));
+    EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (text.c_str(), (int) text.size()));
+}
+
+TEST (FloatParameter, NonFiniteValuesGiveTextNotCrashes)
+{
+    const float values[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e30f, -1e30f };
+
+    for (int translation = Parameter::Linear; translation <= Parameter::Duration; ++translation)
+    {
+        Parameter parameter ("id", "Name", -10.0f, 30.0f, 0.0f, (Parameter::ValueTranslation) translation, "dB");
+
+        for (auto x : values)
+            EXPECT_LE (parameter.GetValueAsText (x).size(), 49u) << translation << " " << x;
+    }
+}

@@ -1,0 +1,400 @@
+#include "plugin/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace
+{
+    /** The chain written out plainly, one frame at a time, to hold the processor to its arithmetic. */
+    struct ReferenceChain
+    {
+        bool toMs = false, fromMs = false, toDelta = false, fromDelta = false;
+        double levelDb = 10.0, cutOff = 10.0, sampleRate = 48000.0;
+
+        float previous[2] = { 0.0f, 0.0f };
+        double sums[2] = { 0.0, 0.0 };
+        double b0 = 0.0, b1 = 0.0, a1 = 0.0, lastOut[2] = { 0.0, 0.0 }, lastIn[2] = { 0.0, 0.0 };
+        double target = 1.0, current = 1.0, step = 0.00003;
+
+        void preCalculate()
+        {
+            const double k = 2.0 * sampleRate, w = cutOff * (double) 6.283186f, n = 1.0 / (k + w);
+            b0 = k * n;
+            b1 = -(k * n);
+            a1 = (k - w) * n;
+            step = std::abs (target - current) / (0.01 * sampleRate);
+        }
+
+        std::pair<float, float> frame (float l, float r)
+        {
+            float x[2] = { l, r };
+
+            if (toMs)
+                x[0] = l + r, x[1] = r - l;
+            else if (fromMs)
+                x[0] = r - l, x[1] = r + l;
+
+            if (toDelta)
+            {
+                const float out[2] = { (x[0] - previous[0]) * 3.1623f, (x[1] - previous[1]) * 3.1623f };
+                previous[0] = x[0];
+                previous[1] = x[1];
+                return { out[0], out[1] };
+            }
+
+            if (! fromDelta)
+                return { x[0], x[1] };
+
+            target = levelDb;
+            if (current < target)
+                current = std::min (current + step, target);
+            else if (current > target)
+                current = std::max (current - step, target);
+
+            const double g = std::pow (10.0, current / 20.0);
+            float out[2];
+
+            for (int c = 0; c < 2; ++c)
+            {
+                sums[c] += (double) (x[c] * 0.31623f);
+                sums[c] = std::clamp (sums[c] / g, -1.0, 1.0) * g;
+                const double y = lastIn[c] * b1 + sums[c] * b0 + lastOut[c] * a1;
+                lastIn[c] = sums[c];
+                lastOut[c] = y;
+                out[c] = (float) y;
+            }
+
+            return { out[0], out[1] };
+        }
+    };
+
+    juce::AudioBuffer<float> randomStereo (int numSamples, unsigned seed, float range)
+    {
+        std::mt19937 random (seed);
+        std::uniform_real_distribution<float> distribution (-range, range);
+        juce::AudioBuffer<float> buffer (2, numSamples);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                buffer.setSample (channel, i, distribution (random));
+
+        return buffer;
+    }
+
+    void process (TranzelAudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    void setSwitches (TranzelAudioProcessor& processor, int combination)
+    {
+        processor.toMidSide->setValueNotifyingHost ((combination & 1) ? 1.0f : 0.0f);
+        processor.fromMidSide->setValueNotifyingHost ((combination & 2) ? 1.0f : 0.0f);
+        processor.toSampleDelta->setValueNotifyingHost ((combination & 4) ? 1.0f : 0.0f);
+        processor.fromSampleDelta->setValueNotifyingHost ((combination & 8) ? 1.0f : 0.0f);
+    }
+
+    std::pair<float, float> processOneFrame (TranzelAudioProcessor& processor, float left, float right)
+    {
+        juce::AudioBuffer<float> buffer (2, 1);
+        buffer.setSample (0, 0, left);
+        buffer.setSample (1, 0, right);
+        process (processor, buffer);
+        return { buffer.getSample (0, 0), buffer.getSample (1, 0) };
+    }
+
+    constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
+} // namespace
+
+TEST (SignalChain, EverySwitchCombinationFollowsTheFormulasExactly)
+{
+    for (int combination = 0; combination < 16; ++combination)
+    {
+        SCOPED_TRACE (combination);
+        TranzelAudioProcessor processor;
+        processor.enableAllBuses(); // as every plug-in client does
+        processor.setRateAndBufferSizeDetails (48000.0, 4096);
+        setSwitches (processor, combination);
+        processor.softClampLevel->setValueNotifyingHost (0.3f);
+        processor.dcRemover->setValueNotifyingHost (0.7f);
+
+        ReferenceChain reference;
+        reference.toMs = combination & 1;
+        reference.fromMs = combination & 2;
+        reference.toDelta = combination & 4;
+        reference.fromDelta = combination & 8;
+        reference.levelDb = processor.softClampLevel->GetMappedValue();
+        reference.cutOff = processor.dcRemover->GetMappedValue();
+
+        // Two blocks with a recalculation between them, so that the ramp has a speed in the second.
+        for (int block = 0; block < 2; ++block)
+        {
+            auto buffer = randomStereo (block == 0 ? 300 : 4096, 17u + (unsigned) (combination * 2 + block), 1.5f);
+            const auto input = buffer;
+            process (processor, buffer);
+            reference.preCalculate();
+
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const auto [left, right] = reference.frame (input.getSample (0, i), input.getSample (1, i));
+                ASSERT_EQ (buffer.getSample (0, i), left) << "block " << block << " frame " << i;
+                ASSERT_EQ (buffer.getSample (1, i), right) << "block " << block << " frame " << i;
+            }
+
+            processor.RequestPreCalculate();
+        }
+    }
+}
+
+TEST (SignalChain, MidSideStageWithoutScaling)
+{
+    struct MidSideCase
+    {
+        int combination;
+        float left, right, expectedLeft, expectedRight;
+    };
+
+    const MidSideCase cases[] = {
+        { 0, 0.3f, -0.7f, 0.3f, -0.7f },
+        { 1, 1.0f, 0.0f, 1.0f, -1.0f },
+        { 1, 0.5f, 0.5f, 1.0f, 0.0f },
+        { 2, 1.0f, 0.0f, -1.0f, 1.0f },
+        { 3, 1.0f, 0.0f, 1.0f, -1.0f }, // encoding wins when both are on
+    };
+
+    for (const auto& c : cases)
+    {
+        TranzelAudioProcessor processor;
+        processor.enableAllBuses(); // as every plug-in client does
+        setSwitches (processor, c.combination);
+        const auto [left, right] = processOneFrame (processor, c.left, c.right);
+        EXPECT_EQ (left, c.expectedLeft) << c.combination;
+        EXPECT_EQ (right, c.expectedRight) << c.combination;
+    }
+
+    // Encoding then decoding gives (-2L, 2R).
+    TranzelAudioProcessor encoder, decoder;
+    encoder.enableAllBuses();
+    decoder.enableAllBuses();
+    setSwitches (encoder, 1);
+    setSwitches (decoder, 2);
+    const auto [mid, side] = processOneFrame (encoder, 0.25f, -0.5f);
+    const auto [left, right] = processOneFrame (decoder, mid, side);
+    EXPECT_EQ (left, -0.5f);
+    EXPECT_EQ (right, -1.0f);
+}
+
+TEST (SignalChain, MonoLayoutDoublesOrSilencesMidSide)
+{
+    for (const auto& [combination, expected] : { std::pair { 1, 0.5f }, std::pair { 2, 0.0f } })
+    {
+        TranzelAudioProcessor processor;
+        processor.enableAllBuses(); // as every plug-in client does
+        juce::AudioProcessor::BusesLayout mono;
+        mono.inputBuses.add (juce::AudioChannelSet::mono());
+        mono.outputBuses.add (juce::AudioChannelSet::mono());
+        ASSERT_TRUE (processor.setBusesLayout (mono));
+        setSwitches (processor, combination);
+
+        juce::AudioBuffer<float> buffer (1, 1);
+        buffer.setSample (0, 0, 0.25f);
+        process (processor, buffer);
+        EXPECT_EQ (buffer.getSample (0, 0), expected) << combination;
+    }
+}
+
+TEST (SignalChain, ToSampleDeltaDifferencesFromZero)
+{
+    TranzelAudioProcessor processor;
+    processor.enableAllBuses(); // as every plug-in client does
+    setSwitches (processor, 4 | 8); // to-delta wins over from-delta
+
+    const auto first = processOneFrame (processor, 1.0f, 1.0f);
+    EXPECT_EQ (first.first, 3.1623001098632812f);
+    EXPECT_EQ (first.second, 3.1623001098632812f);
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (processOneFrame (processor, 1.0f, 1.0f), std::make_pair (0.0f, 0.0f));
+
+    EXPECT_EQ (processor.getAccumulatorLeft(), 0.0);
+    EXPECT_EQ (processor.getDcFilter().previousInput[0], 0.0);
+}
+
+TEST (SignalChain, CoefficientsMatchTheBilinearHighPass)
+{
+    struct CoefficientCase
+    {
+        double sampleRate;
+        float normalisedCutOff;
+        double b0, a1, tolerance;
+    };
+
+    const CoefficientCase cases[] = {
+        { 48000.0, 0.5f, 0.999345929551, 0.998691859102, 5e-13 },
+        // 1.0 maps to 100.000008 Hz in single precision, a few 1e-10 away from exactly 100 Hz.
+        { 44100.0, 1.0f, 0.992926595867, 0.985853191734, 2e-9 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TranzelAudioProcessor processor;
+        processor.enableAllBuses(); // as every plug-in client does
+        processor.setRateAndBufferSizeDetails (c.sampleRate, 16);
+        processor.dcRemover->setValueNotifyingHost (c.normalisedCutOff);
+        processOneFrame (processor, 0.0f, 0.0f);
+
+        const auto& filter = processor.getDcFilter();
+        EXPECT_NEAR (filter.b0, c.b0, c.tolerance) << c.sampleRate;
+        EXPECT_EQ (filter.b1, -filter.b0);
+        EXPECT_NEAR (filter.a1, c.a1, c.tolerance) << c.sampleRate;
+    }
+}
+
+TEST (SignalChain, ImplausibleRatesUseTheLastPlausibleOne)
+{
+    const auto b0At = [] (double rate) { return 2.0 * rate / (2.0 * rate + 10.0 * (double) 6.283186f); };
+
+    TranzelAudioProcessor processor;
+
+    processor.enableAllBuses(); // as every plug-in client does
+    processor.setRateAndBufferSizeDetails (0.0, 16);
+    processOneFrame (processor, 0.0f, 0.0f);
+    EXPECT_NEAR (processor.getDcFilter().b0, b0At (96000.0), 1e-12);
+
+    processor.setRateAndBufferSizeDetails (44100.0, 16);
+    processor.RequestPreCalculate();
+    processOneFrame (processor, 0.0f, 0.0f);
+    processor.setRateAndBufferSizeDetails (999.0, 16);
+    processor.RequestPreCalculate();
+    processOneFrame (processor, 0.0f, 0.0f);
+    EXPECT_NEAR (processor.getDcFilter().b0, b0At (44100.0), 1e-12);
+}
+
+TEST (SignalChain, RampStartsAtOneDecibelAndArrivesAfterARecalculation)
+{
+    TranzelAudioProcessor processor;
+    processor.enableAllBuses(); // as every plug-in client does
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    setSwitches (processor, 8);
+
+    // The first recalculation finds the ramp at rest, so the sums are held at 10^(1/20).
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    for (int i = 0; i < 512; ++i)
+        buffer.setSample (0, i, 20.0f);
+    process (processor, buffer);
+
+    EXPECT_EQ (processor.getLevelStep(), 0.0);
+    EXPECT_EQ (processor.getCurrentLevel(), 1.0);
+    EXPECT_NEAR (processor.getAccumulatorLeft(), std::pow (10.0, 1.0 / 20.0), 1e-12);
+
+    // The next one gives the speed to cover 9 dB in 10 ms: 480 frames at 48 kHz.
+    processor.RequestPreCalculate();
+    for (int i = 0; i < 512; ++i)
+        buffer.setSample (0, i, 20.0f);
+    process (processor, buffer);
+
+    EXPECT_NEAR (processor.getLevelStep(), 9.0 / 480.0, 1e-15);
+    EXPECT_EQ (processor.getCurrentLevel(), 10.0);
+    EXPECT_NEAR (processor.getAccumulatorLeft(), std::sqrt (10.0), 1e-9);
+}
+
+TEST (SignalChain, ClampLevelsHoldTheRunningSums)
+{
+    const std::pair<float, double> levels[] = { { 0.5f, 3.16227766 }, { 0.0f, 0.316227766 }, { 1.0f, 31.6227766 } };
+
+    for (const auto& [normalised, bound] : levels)
+    {
+        TranzelAudioProcessor processor;
+        processor.enableAllBuses(); // as every plug-in client does
+        processor.setRateAndBufferSizeDetails (48000.0, 4096);
+        setSwitches (processor, 8);
+        processor.softClampLevel->setValueNotifyingHost (normalised);
+        processOneFrame (processor, 0.0f, 0.0f);
+
+        // A first recalculation sees the distance to the target; keep requesting while the ramp moves.
+        juce::AudioBuffer<float> buffer (2, 4096);
+        for (int block = 0; block < 4; ++block)
+        {
+            processor.RequestPreCalculate();
+            for (int i = 0; i < 4096; ++i)
+            {
+                buffer.setSample (0, i, 20.0f);
+                buffer.setSample (1, i, -20.0f);
+            }
+            process (processor, buffer);
+        }
+
+        EXPECT_NEAR (processor.getAccumulatorLeft(), bound, 1e-7) << normalised;
+        EXPECT_NEAR (processor.getAccumulatorRight(), -bound, 1e-7) << normalised;
+    }
+}
+
+TEST (SignalChain, ConstantInputIsSummedAndItsDcRemoved)
+{
+    TranzelAudioProcessor processor;
+    processor.enableAllBuses(); // as every plug-in client does
+    processor.setRateAndBufferSizeDetails (48000.0, 48000);
+    setSwitches (processor, 8);
+
+    juce::AudioBuffer<float> buffer (2, 48000);
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.001f, 48000);
+
+    process (processor, buffer);
+
+    // Each sum grows by v * 0.31623 per frame until the clamp holds it.
+    const double perFrame = (double) (0.001f * 0.31623f);
+    EXPECT_NEAR (buffer.getSample (0, 0), perFrame * processor.getDcFilter().b0, 1e-9);
+    EXPECT_NEAR (processor.getAccumulatorLeft(), std::pow (10.0, 1.0 / 20.0), 1e-12);
+    EXPECT_LT (std::abs (buffer.getSample (0, 47999)), 1e-3f);
+    EXPECT_LT (std::abs (buffer.getSample (1, 47999)), std::abs (buffer.getSample (1, 2000)));
+}
+
+TEST (SignalChain, RunningSumsRecoverFromNaN)
+{
+    TranzelAudioProcessor processor;
+    processor.enableAllBuses(); // as every plug-in client does
+    processor.setRateAndBufferSizeDetails (48000.0, 64);
+    setSwitches (processor, 8);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int i = 0; i < 64; ++i)
+    {
+        buffer.setSample (0, i, i == 10 ? quietNaN : 0.5f);
+        buffer.setSample (1, i, i == 10 ? quietNaN : -0.5f);
+    }
+
+    process (processor, buffer);
+
+    // The poisoned frame is not passed on, and the frames after it are finite again.
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_TRUE (std::isfinite (buffer.getSample (0, i))) << i;
+        EXPECT_TRUE (std::isfinite (buffer.getSample (1, i))) << i;
+    }
+
+    EXPECT_TRUE (std::isfinite (processor.getAccumulatorLeft()));
+    EXPECT_TRUE (std::isfinite (processor.getDcFilter().previousOutput[0]));
+    EXPECT_TRUE (std::isfinite (processor.getDcFilter().previousInput[1]));
+}
+
+TEST (SignalChain, StateSurvivesSwitching)
+{
+    TranzelAudioProcessor processor;
+    processor.enableAllBuses(); // as every plug-in client does
+    setSwitches (processor, 4);
+    processOneFrame (processor, 0.5f, 0.25f);
+    setSwitches (processor, 0);
+    processOneFrame (processor, 0.9f, 0.9f);
+    setSwitches (processor, 4);
+
+    // The to-delta path remembers the last frame it saw, not the frames in between.
+    const auto [left, right] = processOneFrame (processor, 1.0f, 1.0f);
+    EXPECT_EQ (left, (1.0f - 0.5f) * 3.1623f);
+    EXPECT_EQ (right, (1.0f - 0.25f) * 3.1623f);
+}
