@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, installing and testing the plug-in needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev lld-14
+    # JUCE and what its modules link on Linux
+    juce-modules-source libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
+    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
+    libgl-dev libcurl4-gnutls-dev lv2-dev
+    # tests and benchmarks
+    googletest libgtest-dev libbenchmark-dev xvfb xauth lilv-utils sox
+    # a metric-compatible face that fontconfig substitutes for Helvetica
+    fontconfig fonts-urw-base35
+)
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+else
+    echo "All required packages are installed."
+fi
