@@ -1,5 +1,10 @@
 #include "AudioProcessorQuorvel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 namespace juce
 {
 
@@ -7,10 +12,39 @@ namespace
 {
     constexpr int counterMask = (1 << 18) - 1;
 
+    constexpr uint32 binaryXmlMagic = 0x21324356;
+    constexpr const char* settingsTag = "settings";
+
     /** Limits to [lower, upper]; a NaN passes unchanged because both comparisons fail. */
     inline float clampPassingNaN (float v, float lower, float upper) noexcept
     {
         return v > upper ? upper : (v < lower ? lower : v);
+    }
+
+    String formatUtcTime (std::time_t time)
+    {
+        std::tm utc {};
+#if JUCE_WINDOWS
+        const bool brokenDown = gmtime_s (&utc, &time) == 0;
+#else
+        const bool brokenDown = gmtime_r (&time, &utc) != nullptr;
+#endif
+
+        char text[64] = {};
+
+        if (brokenDown)
+            std::strftime (text, sizeof (text), "%FT%TZ", &utc);
+
+        return text;
+    }
+
+    /** Truncated toward zero and written without a fraction. */
+    String formatWholeNumber (double value)
+    {
+        // Room for the widest finite double; adding 0.0 turns -0 into 0.
+        char text[std::numeric_limits<double>::max_exponent10 + 8];
+        std::snprintf (text, sizeof (text), "%.0f", std::trunc (value) + 0.0);
+        return text;
     }
 } // namespace
 
@@ -94,13 +128,149 @@ void AudioProcessorQuorvel::processBlock (AudioBuffer<float>& buffer, MidiBuffer
     }
 }
 
-void AudioProcessorQuorvel::getStateInformation (MemoryBlock&)
+void AudioProcessorQuorvel::getStateInformation (MemoryBlock& destData)
 {
+    SaveSettingsDocument (destData,
+                          { std::time (nullptr),
+                            File::getSpecialLocation (File::hostApplicationPath).getFullPathName(),
+                            SystemStats::getFullUserName() });
 }
 
-void AudioProcessorQuorvel::setStateInformation (const void*, int)
+void AudioProcessorQuorvel::SaveSettingsDocument (MemoryBlock& destData, const SaveCircumstances& circumstances)
 {
+    XmlElement settings (settingsTag);
+
+    documentAttributes["plugin"] = getName();
+    documentAttributes["pluginversion"] = JucePlugin_VersionString;
+    documentAttributes["date_modified"] = formatUtcTime (circumstances.time);
+    documentAttributes["daw"] = GetDawName (circumstances.hostPath);
+    documentAttributes["samplerate"] = formatWholeNumber (getSampleRate());
+    documentAttributes["username"] = circumstances.userName;
+
+    for (auto* parameter : getParameters())
+    {
+        if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+        {
+            char value[64];
+            std::snprintf (value, sizeof (value), "%.4f", (double) withId->getValue());
+            settings.setAttribute (withId->getParameterID(), String (value));
+            documentAttributes.erase (withId->getParameterID());
+        }
+    }
+
+    for (const auto& [name, value] : documentAttributes)
+        settings.setAttribute (name, value);
+
+    copyXmlToBinary (settings, destData);
+}
+
+void AudioProcessorQuorvel::setStateInformation (const void* data, int sizeInBytes)
+{
+    restoreSettingsDocument (data, sizeInBytes);
+
+    // The audio thread may be processing meanwhile: each parameter value is atomic, and this request
+    // is published after the last of them is set, so the PreCalculate it triggers sees them all.
     RequestPreCalculate();
+}
+
+void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeInBytes)
+{
+    constexpr int headerSize = 8;
+
+    if (data == nullptr || sizeInBytes <= headerSize)
+        return;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (ByteOrder::littleEndianInt (bytes) != binaryXmlMagic)
+        return;
+
+    const auto length = (int32) ByteOrder::littleEndianInt (bytes + 4);
+
+    if (length < 1)
+        return;
+
+    // Only the bytes given are read: the text ends at the length field, the end of the data
+    // or the first zero byte, whichever comes first.
+    const char* const text = bytes + headerSize;
+    const char* const end = std::find (text, text + jmin (length, sizeInBytes - headerSize), '\0');
+
+    if (end == text)
+        return;
+
+    // Copied as bytes into a terminated string, which the parser then reads up to its end.
+    const String xmlText { CharPointer_UTF8 (text), CharPointer_UTF8 (end) };
+
+    // The parser expands entities from a document type declaration without a depth limit, and a
+    // self-referencing entity overflows the stack; a settings document never needs one.
+    if (xmlText.contains ("<!DOCTYPE"))
+        return;
+
+    // Only the element itself is parsed: its content is ignored anyway, and deeply nested
+    // children would overflow the stack of the recursive parser.
+    const auto element = XmlDocument (xmlText).getDocumentElement (true);
+
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (settingsTag))
+        return;
+
+    for (auto* parameter : getParameters())
+    {
+        auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter);
+
+        if (withId == nullptr)
+            continue;
+
+        const auto& id = withId->getParameterID();
+        float value = withId->getValue();
+
+        if (element->hasAttribute (id))
+        {
+            auto number = element->getStringAttribute (id).getCharPointer();
+            value = (float) CharacterFunctions::readDoubleValue (number);
+        }
+
+        // fmax first, so that a NaN becomes 0.
+        withId->setValue ((float) std::fmin (std::fmax ((double) value, 0.0), 1.0));
+    }
+
+    documentAttributes.clear();
+
+    // Taken from the front one at a time: indexed access walks the attribute list on every call.
+    for (;;)
+    {
+        const String name = element->getAttributeName (0);
+
+        if (name.isEmpty())
+            break;
+
+        const String value = element->getAttributeValue (0);
+        element->removeAttribute (name);
+
+        if (value.isNotEmpty())
+            documentAttributes[name] = value;
+    }
+}
+
+String AudioProcessorQuorvel::GetDawName (const String& hostPath)
+{
+    const String path = hostPath.replace ("\\", "/");
+    StringArray segments;
+    int start = 0;
+
+    // Every "/" ends a segment; the text after the last one is a segment only when it is not empty.
+    for (int slash = path.indexOfChar ('/'); slash >= 0; slash = path.indexOfChar (start, '/'))
+    {
+        segments.add (path.substring (start, slash));
+        start = slash + 1;
+    }
+
+    if (start < path.length())
+        segments.add (path.substring (start));
+
+    const int count = segments.size();
+    const int first = jmax (1, jmin (count / 2, count - 1));
+
+    return first < count ? segments.joinIntoString ("/", first) : String();
 }
 
 } // namespace juce

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <ctime>
 #include <map>
 
 namespace juce
@@ -29,7 +30,10 @@ public:
     void processBlock (AudioBuffer<float>& buffer, MidiBuffer& midiMessages) override;
     using AudioProcessor::processBlock;
 
+    /** Writes the settings document: one attribute per parameter, then the carried and informational ones. */
     void getStateInformation (MemoryBlock& destData) override;
+    /** Restores the parameters from a settings document, or changes nothing if the bytes are not one.
+        Requests a recalculation in either case. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     /** Recomputes whatever the processor derives from its parameters and the sample rate. */
@@ -48,11 +52,31 @@ public:
     /** Frames between two scheduled recalculations when nothing requests one. */
     static constexpr int preCalculatePeriod = (1 << 18) - 1;
 
+    /** What a save records about where and when it happens, besides the processor's own state. */
+    struct SaveCircumstances
+    {
+        std::time_t time; // the moment of saving
+        String hostPath;  // the full path of the host application's executable
+        String userName;  // the user's full name
+    };
+
+    /** Writes the settings document as getStateInformation does, with the given circumstances
+        in place of the ones that getStateInformation asks the system for. */
+    void SaveSettingsDocument (MemoryBlock& destData, const SaveCircumstances& circumstances);
+
+    /** The host's name for the settings document: the later half of the segments of its
+        executable's path, joined with "/"; empty for a path of fewer than two segments. */
+    static String GetDawName (const String& hostPath);
+
 private:
+    void restoreSettingsDocument (const void* data, int sizeInBytes);
+
     double lastValidSampleRate = 96000.0;
     int preCalculateCounter = 0;
     std::atomic<bool> preCalculatePending { true };
 
+    // Attributes carried from the last restore to the next save, in code-point order of their names.
+    // Only saving and restoring touch it, and a host never runs those concurrently on one instance.
     std::map<String, String> documentAttributes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorQuorvel)
