@@ -11,7 +11,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     libgl-dev libcurl4-gnutls-dev lv2-dev
     # tests and benchmarks
-    googletest libgtest-dev libbenchmark-dev xvfb xauth lilv-utils sox
+    googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils
     # a metric-compatible face that fontconfig substitutes for Helvetica
     fontconfig fonts-urw-base35
 )

@@ -1,0 +1,163 @@
+#include "HostedPlugin.h"
+#include "ProcessorRender.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace quorvel::host;
+
+namespace
+{
+/** The first frame at which two signals differ in any bit, or -1 when they are identical. */
+int firstDifference (const StereoSignal& actual, const StereoSignal& expected)
+{
+    if (actual.left.size() != expected.left.size() || actual.right.size() != expected.right.size())
+        return 0;
+
+    for (size_t frame = 0; frame < actual.left.size(); ++frame)
+        if (std::memcmp (&actual.left[frame], &expected.left[frame], sizeof (float)) != 0
+            || std::memcmp (&actual.right[frame], &expected.right[frame], sizeof (float)) != 0)
+            return (int) frame;
+
+    return -1;
+}
+
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+const char* formatName (Format format) noexcept
+{
+    return format == Format::vst3 ? "Vst3" : "Lv2";
+}
+
+// Names the format in test names and in the test list that ctest reads.
+void PrintTo (Format format, std::ostream* stream)
+{
+    *stream << formatName (format);
+}
+} // namespace
+
+/* What every format built on Linux carries the same way: the name, the audio and the saved state. */
+class HostedFormat : public testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        plugin = GetParam() == Format::vst3 ? HostedPlugin::loadVst3() : HostedPlugin::loadLv2();
+        ASSERT_TRUE (plugin->wasFound()) << plugin->getError().toStdString();
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance()
+    {
+        auto instance = plugin->createInstance();
+        EXPECT_NE (instance, nullptr) << plugin->getError().toStdString();
+        return instance;
+    }
+
+    std::unique_ptr<HostedPlugin> plugin;
+};
+
+TEST_P (HostedFormat, NamesThePlugInAndReportsNoLatencyTailOrMidi)
+{
+    EXPECT_EQ (plugin->getDescription().name, "Quorvel Tranzel");
+    EXPECT_EQ (plugin->getDescription().manufacturerName, "Quorvel");
+    EXPECT_FALSE (plugin->getDescription().isInstrument);
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (instance->getName(), "Quorvel Tranzel");
+    EXPECT_EQ (instance->getLatencySamples(), 0);
+    EXPECT_EQ (instance->getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (instance->acceptsMidi());
+    EXPECT_FALSE (instance->producesMidi());
+}
+
+TEST_P (HostedFormat, ToMidSideSwitchedOnThroughTheHostGivesSumAndDifference)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    auto* toMidSide = findParameter (*instance, "To Mid-Side");
+    ASSERT_NE (toMidSide, nullptr);
+    toMidSide->setValue (1.0f);
+
+    const auto input = makeInput();
+    StereoSignal expected = input;
+
+    for (size_t frame = 0; frame < input.left.size(); ++frame)
+    {
+        expected.left[frame] = input.left[frame] + input.right[frame];
+        expected.right[frame] = input.right[frame] - input.left[frame];
+    }
+
+    EXPECT_EQ (firstDifference (renderStereo (*instance, input), expected), -1);
+}
+
+TEST_P (HostedFormat, EverySwitchCombinationMatchesTheProcessorClassBitForBit)
+{
+    const auto reference = readReference (QUORVEL_REFERENCE_FILE);
+    ASSERT_EQ (reference.size(), (size_t) numCases) << "missing or short " << QUORVEL_REFERENCE_FILE
+                                                    << ": the test host.RenderReference writes it";
+
+    const auto input = makeInput();
+    // All switches off at the default knobs passes the input through untouched.
+    EXPECT_EQ (firstDifference (reference[0], input), -1);
+
+    for (int index = 0; index < numCases; ++index)
+    {
+        SCOPED_TRACE ("case " + std::to_string (index));
+        auto instance = createInstance();
+        ASSERT_NE (instance, nullptr);
+        ASSERT_TRUE (applyParameterValues (*instance, makeCase (index)));
+
+        EXPECT_EQ (firstDifference (renderStereo (*instance, input), reference[(size_t) index]), -1);
+    }
+}
+
+TEST_P (HostedFormat, StateSavedThroughTheHostRestoresIntoASecondInstanceExactly)
+{
+    // Values that the settings document's four decimals hold exactly.
+    const ParameterValues saved { 1.0f, 0.0f, 0.0f, 1.0f, 0.25f, 0.75f };
+    const auto input = makeInput();
+
+    auto source = createInstance();
+    ASSERT_NE (source, nullptr);
+    ASSERT_TRUE (applyParameterValues (*source, saved));
+    renderStereo (*source, input);
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto restored = createInstance();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    // The restore sets the parameters without notifying anyone. JUCE's VST3 client reads them back for
+    // the host after every restore; its LV2 client reports only notified changes, so an LV2 host goes
+    // on showing the values it had, and only the audio below can tell there.
+    if (GetParam() == Format::vst3)
+    {
+        for (size_t index = 0; index < saved.size(); ++index)
+        {
+            auto* parameter = findParameter (*restored, parameterNames[index]);
+            ASSERT_NE (parameter, nullptr);
+            EXPECT_EQ (parameter->getValue(), saved[index]) << parameterNames[index];
+        }
+    }
+
+    // The restored values are the ones the audio runs on, not only the ones the host shows.
+    auto configured = createInstance();
+    ASSERT_NE (configured, nullptr);
+    ASSERT_TRUE (applyParameterValues (*configured, saved));
+
+    EXPECT_EQ (firstDifference (renderStereo (*restored, input), renderStereo (*configured, input)), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltPlugIn, HostedFormat, testing::Values (Format::vst3, Format::lv2),
+                          [] (const testing::TestParamInfo<Format>& test)
+                          { return std::string (formatName (test.param)); });

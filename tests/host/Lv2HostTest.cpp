@@ -1,0 +1,153 @@
+#include "HostedPlugin.h"
+#include "ProcessorRender.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace quorvel::host;
+
+namespace
+{
+constexpr const char* parameterIds[] = { "toms", "fromms", "todelta", "fromdelt", "clamplev", "highpass" };
+
+/** The identifiers that the bundle's Turtle lists as writable, in the order it lists them. */
+juce::StringArray writableParametersInTurtle()
+{
+    const auto turtle = HostedPlugin::getLv2Bundle().getChildFile ("dsp.ttl").loadFileAsString();
+    const auto writable = turtle.fromFirstOccurrenceOf ("patch:writable", false, false).upToFirstOccurrenceOf (";", false, false);
+
+    juce::StringArray ids;
+
+    for (const auto& token : juce::StringArray::fromTokens (writable, " ,\t\r\n", ""))
+        if (token.startsWith ("plug:"))
+            ids.add (token.fromFirstOccurrenceOf ("plug:", false, false));
+
+    return ids;
+}
+
+void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), sampleRate,
+                                                                          (unsigned int) audio.getNumChannels(), 32, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+
+    if (reader == nullptr)
+        return {};
+
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    return audio;
+}
+} // namespace
+
+class Lv2Host : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plugin = HostedPlugin::loadLv2();
+        ASSERT_TRUE (plugin->wasFound()) << plugin->getError().toStdString();
+        instance = plugin->createInstance();
+        ASSERT_NE (instance, nullptr) << plugin->getError().toStdString();
+    }
+
+    std::unique_ptr<HostedPlugin> plugin;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+TEST_F (Lv2Host, IsFoundByItsUriWithStereoPorts)
+{
+    const auto& description = plugin->getDescription();
+    EXPECT_EQ (description.pluginFormatName, "LV2");
+    EXPECT_EQ (description.fileOrIdentifier, HostedPlugin::getLv2Uri());
+    EXPECT_TRUE (HostedPlugin::getLv2Uri().startsWith ("https://www.quorvel.example/"));
+
+    // LV2 has fixed ports and no layout negotiation: the bundle declares the stereo pair.
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+
+    juce::AudioProcessor::BusesLayout stereo;
+    stereo.inputBuses.add (juce::AudioChannelSet::stereo());
+    stereo.outputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (stereo));
+}
+
+TEST_F (Lv2Host, CarriesTheSixParametersWithTheirIdsNamesDefaultsAndSwitchTexts)
+{
+    EXPECT_EQ (writableParametersInTurtle(), juce::StringArray (parameterIds, 6));
+
+    for (size_t index = 0; index < 6; ++index)
+    {
+        SCOPED_TRACE (parameterIds[index]);
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*> (findParameter (*instance, parameterNames[index]));
+        ASSERT_NE (parameter, nullptr);
+
+        // JUCE's host puts its own "des:" before the property URI, which is the plug-in's URI, ':' and the ID.
+        EXPECT_EQ (parameter->getParameterID().fromFirstOccurrenceOf (":", false, false),
+                   HostedPlugin::getLv2Uri() + ":" + parameterIds[index]);
+
+        const bool isSwitch = index < 4;
+        EXPECT_EQ (parameter->getValue(), isSwitch ? 0.0f : 0.5f);
+
+        if (isSwitch)
+        {
+            EXPECT_EQ (parameter->getText (0.0f, 100), "Off");
+            EXPECT_EQ (parameter->getText (1.0f, 100), "On");
+        }
+    }
+
+    // Six parameters and the host's own bypass, LV2's "enabled" port.
+    EXPECT_EQ (instance->getParameters().size(), 7);
+    ASSERT_NE (instance->getBypassParameter(), nullptr);
+    EXPECT_EQ (instance->getBypassParameter()->getName (100), "Bypass");
+}
+
+TEST_F (Lv2Host, OffersOnePresetWithAnEmptyName)
+{
+    EXPECT_EQ (instance->getNumPrograms(), 1);
+    EXPECT_EQ (instance->getProgramName (0), "");
+    EXPECT_EQ (instance->getCurrentProgram(), 0);
+}
+
+TEST_F (Lv2Host, AppliedToAWavFileAtItsDefaultsReturnsTheFileUnchanged)
+{
+    const juce::TemporaryFile source (".wav"), applied (".wav");
+    const auto input = makeInput();
+
+    juce::AudioBuffer<float> sourceAudio (2, numFrames);
+    sourceAudio.copyFrom (0, 0, input.left.data(), numFrames);
+    sourceAudio.copyFrom (1, 0, input.right.data(), numFrames);
+    writeWav (source.getFile(), sourceAudio);
+
+    const auto fromFile = readWav (source.getFile());
+    ASSERT_EQ (fromFile.getNumChannels(), 2);
+    ASSERT_EQ (fromFile.getNumSamples(), numFrames);
+
+    const StereoSignal fileSignal { { fromFile.getReadPointer (0), fromFile.getReadPointer (0) + numFrames },
+                                    { fromFile.getReadPointer (1), fromFile.getReadPointer (1) + numFrames } };
+    const auto output = renderStereo (*instance, fileSignal);
+
+    juce::AudioBuffer<float> outputAudio (2, numFrames);
+    outputAudio.copyFrom (0, 0, output.left.data(), numFrames);
+    outputAudio.copyFrom (1, 0, output.right.data(), numFrames);
+    writeWav (applied.getFile(), outputAudio);
+
+    const auto result = readWav (applied.getFile());
+    ASSERT_EQ (result.getNumChannels(), 2);
+    ASSERT_EQ (result.getNumSamples(), numFrames);
+
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (std::memcmp (result.getReadPointer (channel), sourceAudio.getReadPointer (channel), sizeof (float) * (size_t) numFrames), 0)
+            << "channel " << channel;
+}

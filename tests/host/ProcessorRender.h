@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ReferenceSignal.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/* Drives any audio processor the way a host does: the processor class itself in the reference
+   renderer, or a plug-in instance that JUCE's hosting loaded from the built binary. */
+namespace quorvel::host
+{
+
+/** The parameter with the given name, or nullptr. */
+juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name);
+
+/** Sets the six parameters by name; false when one of them is missing. */
+bool applyParameterValues (juce::AudioProcessor& processor, const ParameterValues& values);
+
+/** Prepares the processor for stereo at the shared rate and runs the input through it in the shared block sizes. */
+StereoSignal renderStereo (juce::AudioProcessor& processor, const StereoSignal& input);
+
+} // namespace quorvel::host

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Checks the built LV2 bundle with lilv, the library most LV2 hosts use: the bundle's Turtle must load
+# without a complaint, describe the plug-in under its URI and name, and declare a stereo pair of audio ports.
+set -uo pipefail
+
+bundle="$1"
+uri="$2"
+
+export LV2_PATH
+LV2_PATH="$(dirname "$bundle")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- lv2info output ---"
+    cat "$work/info.txt" "$work/errors.txt" 2>/dev/null
+    exit 1
+}
+
+lv2ls >"$work/list.txt" 2>&1 || fail "lv2ls failed"
+[ "$(grep -cxF "$uri" "$work/list.txt")" -eq 1 ] || fail "lv2ls does not list <$uri> exactly once: $(cat "$work/list.txt")"
+
+lv2info "$uri" >"$work/info.txt" 2>"$work/errors.txt" || fail "lv2info failed on <$uri>"
+[ ! -s "$work/errors.txt" ] || fail "lilv reported problems while reading the bundle"
+
+grep -qE '^[[:space:]]*Name:[[:space:]]+Quorvel Tranzel$' "$work/info.txt" || fail "the plug-in is not named Quorvel Tranzel"
+grep -qE '^[[:space:]]*Class:[[:space:]]+Plugin$' "$work/info.txt" || fail "the plug-in has no class"
+
+audio_in=$(grep -A1 'lv2core#AudioPort' "$work/info.txt" | grep -c 'lv2core#InputPort')
+audio_out=$(grep -A1 'lv2core#AudioPort' "$work/info.txt" | grep -c 'lv2core#OutputPort')
+[ "$audio_in" -eq 2 ] && [ "$audio_out" -eq 2 ] || fail "expected 2 audio inputs and 2 outputs, found $audio_in and $audio_out"
+
+echo "lilv reads <$uri> from $bundle without complaint."
