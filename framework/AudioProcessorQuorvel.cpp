@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 namespace juce
 {
@@ -103,29 +104,42 @@ void AudioProcessorQuorvel::processBlock (AudioBuffer<float>& buffer, MidiBuffer
 
     ProcessPerBuffer (buffer, numSamples);
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        StereoSample in;
-        in.left = clampPassingNaN (left[i], -30.0f, 20.0f);
-        in.right = isStereo ? clampPassingNaN (right[i], -20.0f, 20.0f) : in.left;
+    // One loop per layout, so that no frame asks which layout it is in. The counter lives in a local
+    // for the block: only this loop reads or writes it.
+    const auto processFrames = [this, left, right, numSamples] (auto stereo) {
+        int counter = preCalculateCounter;
 
-        preCalculateCounter = (preCalculateCounter + 1) & counterMask;
-
-        if (preCalculatePending.load (std::memory_order_acquire) || preCalculateCounter == 0)
+        for (int i = 0; i < numSamples; ++i)
         {
-            preCalculateCounter = 1;
-            // Cleared before the call, so a request arriving during PreCalculate is honoured next frame.
-            preCalculatePending.store (false, std::memory_order_relaxed);
-            PreCalculate();
+            StereoSample in;
+            in.left = clampPassingNaN (left[i], -30.0f, 20.0f);
+            in.right = stereo ? clampPassingNaN (right[i], -20.0f, 20.0f) : in.left;
+
+            counter = (counter + 1) & counterMask;
+
+            if (preCalculatePending.load (std::memory_order_acquire) || counter == 0)
+            {
+                counter = 1;
+                // Cleared before the call, so a request arriving during PreCalculate is honoured next frame.
+                preCalculatePending.store (false, std::memory_order_relaxed);
+                PreCalculate();
+            }
+
+            const StereoSample out = ProcessPerSample (in);
+
+            left[i] = out.left;
+
+            if (stereo)
+                right[i] = out.right;
         }
 
-        const StereoSample out = ProcessPerSample (in);
+        preCalculateCounter = counter;
+    };
 
-        left[i] = out.left;
-
-        if (isStereo)
-            right[i] = out.right;
-    }
+    if (isStereo)
+        processFrames (std::true_type {});
+    else
+        processFrames (std::false_type {});
 }
 
 void AudioProcessorQuorvel::getStateInformation (MemoryBlock& destData)

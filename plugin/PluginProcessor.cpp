@@ -149,7 +149,14 @@ TranzelAudioProcessor::StereoSample TranzelAudioProcessor::fromSampleDeltaStep (
             currentLevel = targetLevel;
     }
 
-    const double gain = std::pow (10.0, currentLevel / 20.0);
+    // The power of ten is renewed only when the level in force changes, which it does only while ramping.
+    if (! (currentLevel == clampGainLevel))
+    {
+        clampGainLevel = currentLevel;
+        clampGain = std::pow (10.0, currentLevel / 20.0);
+    }
+
+    const double gain = clampGain;
 
     // The sums themselves are limited to [-gain, gain], not only the output. A sum that a NaN
     // input has poisoned restarts from 0, since the comparisons of the clamp cannot catch it.

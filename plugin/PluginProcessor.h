@@ -3,6 +3,7 @@
 #include "framework/AudioParameterFloatQuorvel.h"
 #include "framework/AudioProcessorQuorvel.h"
 
+#include <limits>
 #include <memory>
 
 /** The effect: switches a stereo signal between left/right and mid/side, and between samples and
@@ -61,6 +62,11 @@ public:
     double getAccumulatorRight() const noexcept { return accumulatorRight; }
 
 private:
+    // Kept out of line, so that the rest of the per-frame hook stays small enough for link-time
+    // optimisation to inline it into the base's frame loop behind a check of the hook's address.
+#if defined(__GNUC__)
+    __attribute__ ((noinline))
+#endif
     StereoSample fromSampleDeltaStep (float left, float right) noexcept;
 
     float previousLeft = 0.0f;
@@ -71,6 +77,9 @@ private:
     double targetLevel = 1.0;
     double currentLevel = 1.0;
     double levelStep = 0.00003;
+    // 10^(level / 20) for the level in clampGainLevel; NaN until the first from-delta frame computes it.
+    double clampGainLevel = std::numeric_limits<double>::quiet_NaN();
+    double clampGain = 1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TranzelAudioProcessor)
 };

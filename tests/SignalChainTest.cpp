@@ -398,3 +398,52 @@ TEST (SignalChain, StateSurvivesSwitching)
     EXPECT_EQ (left, (1.0f - 0.5f) * 3.1623f);
     EXPECT_EQ (right, (1.0f - 0.25f) * 3.1623f);
 }
+
+TEST (SignalChain, KeptClampGainEqualsAFreshOneThroughLevelChanges)
+{
+    TranzelAudioProcessor processor;
+    processor.enableAllBuses(); // as every plug-in client does
+    processor.setRateAndBufferSizeDetails (48000.0, 1024);
+    setSwitches (processor, 8);
+
+    ReferenceChain reference; // computes the power of ten afresh for every frame
+    reference.fromDelta = true;
+    reference.cutOff = processor.dcRemover->GetMappedValue();
+
+    // The level at rest, moved by automation with and without a recalculation, reversed while ramping.
+    struct LevelStep
+    {
+        float level;
+        bool request;
+        int frames;
+    };
+
+    const LevelStep steps[] = { { 0.5f, false, 700 }, { 0.5f, true, 700 }, { 0.2f, false, 300 }, { 0.2f, true, 200 },
+                                { 0.9f, false, 100 }, { 0.9f, true, 600 }, { 0.0f, true, 64 }, { 0.7f, false, 1000 },
+                                { 0.7f, true, 1000 } };
+
+    for (size_t s = 0; s < std::size (steps); ++s)
+    {
+        processor.softClampLevel->setValueNotifyingHost (steps[s].level);
+        reference.levelDb = processor.softClampLevel->GetMappedValue();
+
+        if (steps[s].request)
+            processor.RequestPreCalculate();
+
+        auto buffer = randomStereo (steps[s].frames, 91u + (unsigned) s, 1.5f);
+        const auto input = buffer;
+        process (processor, buffer);
+
+        if (s == 0 || steps[s].request)
+            reference.preCalculate();
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto [left, right] = reference.frame (input.getSample (0, i), input.getSample (1, i));
+            ASSERT_EQ (buffer.getSample (0, i), left) << "step " << s << " frame " << i;
+            ASSERT_EQ (buffer.getSample (1, i), right) << "step " << s << " frame " << i;
+        }
+    }
+
+    EXPECT_EQ (processor.getCurrentLevel(), reference.current);
+}
