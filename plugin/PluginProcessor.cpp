@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 
 #include <cmath>
 
@@ -53,7 +54,7 @@ bool TranzelAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* TranzelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TranzelAudioProcessorEditor (*this);
 }
 
 // Preparing resets nothing: the chain follows a new rate at its next recalculation.

@@ -1,0 +1,185 @@
+#include "PluginEditor.h"
+
+#include <cstdio>
+
+using namespace juce;
+
+namespace
+{
+constexpr int windowWidth = 370;
+constexpr size_t numButtons = 4;
+// The title bar is this much taller than the title's text.
+constexpr float titleBarMargin = 11.0f;
+constexpr float versionTextHeight = 12.5f;
+constexpr float captionHeight = 16.0f;
+
+constexpr const char* versionFormat = "version %d - www.quorvel.example";
+
+// JUCE's parameter classes hide getValue; the base answers with the stored normalised value.
+float normalisedValue (const AudioProcessorParameter& parameter) noexcept
+{
+    return parameter.getValue();
+}
+
+bool isOn (const AudioParameterBool& toggle) noexcept
+{
+    return normalisedValue (toggle) >= 0.5f;
+}
+
+void drawCentredLine (Graphics& g, const String& text, float x, float y, float width, float height,
+                      Colour colour, float fontHeight)
+{
+    g.setColour (colour);
+    g.setFont (QuorvelLookAndFeel::PlainFont (fontHeight));
+    g.drawFittedText (text, (int) x, (int) y, (int) width, (int) height, Justification::centred, 1, 0.0f);
+}
+} // namespace
+
+TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor& owner)
+    : AudioProcessorEditor (owner)
+    , buttons { &toMidSideButton, &fromMidSideButton, &toSampleDeltaButton, &fromSampleDeltaButton }
+    , tranzelProcessor (owner)
+{
+    setSize (windowWidth, (int) top + 50 * (int) buttons.size());
+
+    const auto knobX = (int) (leftEdge + buttonWidth);
+    const auto knobY = (int) (top + 10.0f);
+    softClampLevelKnob.setBounds (knobX + 5, knobY, 110, 100);
+    dcRemoverKnob.setBounds (knobX + 100, knobY, 110, 100);
+
+    softClampLevelKnob.Assign (tranzelProcessor.softClampLevel, Slider::RotaryVerticalDrag);
+    dcRemoverKnob.Assign (tranzelProcessor.dcRemover, Slider::RotaryVerticalDrag);
+
+    for (auto* knob : { &softClampLevelKnob, &dcRemoverKnob })
+    {
+        knob->addListener (this);
+        addAndMakeVisible (knob);
+    }
+
+    toMidSideButton.setButtonText ("To Mid-Side");
+    fromMidSideButton.setButtonText ("From Mid-Side");
+    toSampleDeltaButton.setButtonText ("To Sample Delta");
+    fromSampleDeltaButton.setButtonText ("From Sample Delta");
+    toSampleDeltaButton.setTooltip ("The output consists of the difference between each sample and the previous");
+    fromSampleDeltaButton.setTooltip ("Incoming samples are summed (accumulated)");
+
+    for (auto* button : buttons)
+    {
+        // Toggleable but not self-toggling: the state shown always comes back from the parameter.
+        button->setToggleable (true);
+        addAndMakeVisible (button);
+        button->addListener (this);
+    }
+
+    setLookAndFeel (&quorvelLookAndFeel);
+    startTimer (pollIntervalMs);
+}
+
+TranzelAudioProcessorEditor::~TranzelAudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+String TranzelAudioProcessorEditor::GetVersionText()
+{
+    char text[64];
+    std::snprintf (text, sizeof (text), versionFormat, String (JucePlugin_VersionString).getIntValue());
+    return String::fromUTF8 (text);
+}
+
+AudioParameterBool* TranzelAudioProcessorEditor::getSwitch (size_t index) const noexcept
+{
+    AudioParameterBool* const switches[numButtons] = { tranzelProcessor.toMidSide, tranzelProcessor.fromMidSide,
+                                                       tranzelProcessor.toSampleDelta, tranzelProcessor.fromSampleDelta };
+    return switches[index];
+}
+
+//==============================================================================
+void TranzelAudioProcessorEditor::paint (Graphics& g)
+{
+    const auto width = (float) getWidth();
+
+    g.fillAll (Colour (0xff102818));
+
+    drawKnobCaption (g, softClampLevelKnob);
+    drawKnobCaption (g, dcRemoverKnob);
+
+    g.setColour (Colour (0xff000000));
+    g.fillRect (0.0f, 0.0f, width, textHeight + titleBarMargin);
+
+    drawCentredLine (g, GetVersionText(), 7.0f, 27.0f, width - 7.0f, textHeight, Colour (0xff709078), versionTextHeight);
+    drawCentredLine (g, "Quorvel's Tranzel", 7.0f, 6.0f, width - 7.0f, textHeight, Colour (0xffd0d0d0), textHeight);
+}
+
+void TranzelAudioProcessorEditor::drawKnobCaption (Graphics& g, const ParameterSlider& knob) const
+{
+    if (auto* parameter = knob.GetParameter())
+        drawCentredLine (g, parameter->getName (100), (float) knob.getX(), (float) knob.getY() - 10.0f,
+                         (float) knob.getWidth(), captionHeight, Colour (0xffffffff), textHeight);
+}
+
+void TranzelAudioProcessorEditor::resized()
+{
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        const float y = top + (buttonHeight + rowGap) * (float) i;
+        buttons[i]->setBounds ((int) leftEdge, (int) y, (int) buttonWidth, (int) buttonHeight);
+    }
+
+    buttonClicked (nullptr);
+}
+
+//==============================================================================
+void TranzelAudioProcessorEditor::sliderValueChanged (Slider* slider)
+{
+    if (auto* knob = dynamic_cast<ParameterSlider*> (slider))
+        if (auto* parameter = knob->GetParameter())
+            parameter->setValueNotifyingHost ((float) knob->getValue());
+
+    tranzelProcessor.RequestPreCalculate();
+}
+
+void TranzelAudioProcessorEditor::buttonClicked (Button* button)
+{
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        if (button != buttons[i])
+            continue;
+
+        const bool turnOn = ! button->getToggleState();
+        auto* toggle = getSwitch (i);
+
+        // A button can lag behind the host until the next tick; then the click only shows the truth.
+        if (isOn (*toggle) == turnOn)
+            continue;
+
+        toggle->setValueNotifyingHost (turnOn ? 1.0f : 0.0f);
+
+        if (turnOn)
+            getSwitch (i ^ 1)->setValueNotifyingHost (0.0f);
+    }
+
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setToggleState (isOn (*getSwitch (i)), dontSendNotification);
+
+    const bool knobsEnabled = fromSampleDeltaButton.getToggleState();
+    softClampLevelKnob.setEnabled (knobsEnabled);
+    dcRemoverKnob.setEnabled (knobsEnabled);
+
+    tranzelProcessor.RequestPreCalculate();
+}
+
+void TranzelAudioProcessorEditor::timerCallback()
+{
+    updateAllParameters();
+    repaint();
+}
+
+void TranzelAudioProcessorEditor::updateAllParameters()
+{
+    for (auto* knob : { &softClampLevelKnob, &dcRemoverKnob })
+        knob->setValue ((double) normalisedValue (*knob->GetParameter()), dontSendNotification);
+
+    buttonClicked (nullptr);
+}

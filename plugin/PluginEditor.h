@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/ParameterSlider.h"
+#include "framework/QuorvelLookAndFeel.h"
+#include "plugin/PluginProcessor.h"
+
+#include <array>
+
+/** The effect's window: four toggle buttons for the mode switches, each pair exclusive when switched on,
+    and two knobs for the from-delta path's level and DC cut-off, all following the parameters every 33 ms. */
+class TranzelAudioProcessorEditor final : public juce::AudioProcessorEditor,
+                                          public juce::Slider::Listener,
+                                          public juce::Button::Listener,
+                                          public juce::Timer
+{
+public:
+    explicit TranzelAudioProcessorEditor (TranzelAudioProcessor& owner);
+    ~TranzelAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void sliderValueChanged (juce::Slider* slider) override;
+
+    /** Writes the switch of a clicked button; with null it only refreshes the controls. */
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback() override;
+
+    /** Reads every parameter into the controls without notifying anyone. */
+    void updateAllParameters();
+
+    /** The version line under the title, e.g. "version 313 - www.quorvel.example". */
+    static juce::String GetVersionText();
+
+    static constexpr int pollIntervalMs = 33;
+
+private:
+    juce::AudioParameterBool* getSwitch (size_t index) const noexcept;
+    void drawKnobCaption (juce::Graphics& g, const ParameterSlider& knob) const;
+
+    juce::TextButton toMidSideButton;
+    juce::TextButton fromMidSideButton;
+    juce::TextButton toSampleDeltaButton;
+    juce::TextButton fromSampleDeltaButton;
+
+    /** The buttons in switch order; buttons 0 and 1, and 2 and 3, are partners. */
+    const std::array<juce::TextButton*, 4> buttons;
+
+    ParameterSlider softClampLevelKnob;
+    ParameterSlider dcRemoverKnob;
+
+    TranzelAudioProcessor& tranzelProcessor;
+    QuorvelLookAndFeel quorvelLookAndFeel;
+
+    const float leftEdge = 15.0f;
+    const float top = 70.0f;
+    const float textHeight = 14.0f;
+    const float buttonWidth = 140.0f;
+    const float buttonHeight = 35.0f;
+    const float rowGap = 15.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TranzelAudioProcessorEditor)
+};

@@ -1,0 +1,394 @@
+#include "GuiTestHelpers.h"
+#include "plugin/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+using GuiTestHelpers::click;
+
+namespace
+{
+using Write = std::pair<int, float>;
+
+/** Everything the editor tells the host, as (parameter index, value). */
+struct HostWrites final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        writes.emplace_back (index, value);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::vector<Write> writes;
+};
+
+/** A host's automation write: the parameter changes, nobody is notified. */
+void hostSets (juce::AudioProcessorParameter* parameter, float value)
+{
+    parameter->setValue (value);
+}
+
+float valueOf (const juce::AudioProcessorParameter* parameter)
+{
+    return parameter->getValue();
+}
+
+class EditorTest : public testing::Test
+{
+protected:
+    EditorTest()
+    {
+        processor.enableAllBuses();
+        processor.addListener (&host);
+    }
+
+    ~EditorTest() override
+    {
+        editor.reset();
+        processor.removeListener (&host);
+    }
+
+    juce::TextButton& button (int index)
+    {
+        const char* texts[] = { "To Mid-Side", "From Mid-Side", "To Sample Delta", "From Sample Delta" };
+
+        for (auto* child : editor->getChildren())
+            if (auto* textButton = dynamic_cast<juce::TextButton*> (child))
+                if (textButton->getButtonText() == texts[index])
+                    return *textButton;
+
+        throw std::runtime_error ("no such button");
+    }
+
+    ParameterSlider& knob (const juce::AudioParameterFloatQuorvel* parameter)
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* slider = dynamic_cast<ParameterSlider*> (child))
+                if (slider->GetParameter() == parameter)
+                    return *slider;
+
+        throw std::runtime_error ("no such knob");
+    }
+
+    juce::AudioProcessorParameter* switchAt (int index) const
+    {
+        return processor.getParameters()[index];
+    }
+
+    std::array<bool, 4> switchStates() const
+    {
+        return { valueOf (switchAt (0)) >= 0.5f, valueOf (switchAt (1)) >= 0.5f,
+                 valueOf (switchAt (2)) >= 0.5f, valueOf (switchAt (3)) >= 0.5f };
+    }
+
+    std::array<bool, 4> buttonStates()
+    {
+        return { button (0).getToggleState(), button (1).getToggleState(),
+                 button (2).getToggleState(), button (3).getToggleState() };
+    }
+
+    TranzelAudioProcessor processor;
+    HostWrites host;
+    std::unique_ptr<TranzelAudioProcessorEditor> editor = std::make_unique<TranzelAudioProcessorEditor> (processor);
+};
+} // namespace
+
+TEST_F (EditorTest, IsTheProcessorsEditor)
+{
+    EXPECT_TRUE (processor.hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
+    EXPECT_NE (dynamic_cast<TranzelAudioProcessorEditor*> (created.get()), nullptr);
+}
+
+TEST_F (EditorTest, HasAFixedSizeAndItsLayout)
+{
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 370, 270));
+    EXPECT_FALSE (editor->isResizable());
+
+    struct Expected
+    {
+        juce::Rectangle<int> bounds;
+        const char* tooltip;
+    };
+
+    const Expected expected[] = {
+        { { 15, 70, 140, 35 }, "" },
+        { { 15, 120, 140, 35 }, "" },
+        { { 15, 170, 140, 35 }, "The output consists of the difference between each sample and the previous" },
+        { { 15, 220, 140, 35 }, "Incoming samples are summed (accumulated)" },
+    };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (button (i).getBounds(), expected[i].bounds) << i;
+        EXPECT_EQ (button (i).getTooltip(), expected[i].tooltip) << i;
+        EXPECT_TRUE (button (i).isToggleable());
+        EXPECT_FALSE (button (i).getClickingTogglesState());
+    }
+
+    EXPECT_EQ (editor->getHeight() - button (3).getBottom(), 15);
+
+    auto& level = knob (processor.softClampLevel);
+    auto& dc = knob (processor.dcRemover);
+    EXPECT_EQ (level.getBounds(), juce::Rectangle<int> (160, 80, 110, 100));
+    EXPECT_EQ (dc.getBounds(), juce::Rectangle<int> (255, 80, 110, 100));
+    EXPECT_GT (editor->getIndexOfChildComponent (&dc), editor->getIndexOfChildComponent (&level)); // DC Remover on top
+
+    // Both knobs are continuous, and the framework's layout puts each value box at the bottom, centred.
+    for (auto [slider, x] : { std::pair { &level, 165 }, std::pair { &dc, 260 } })
+    {
+        EXPECT_EQ (slider->getMinimum(), 0.0);
+        EXPECT_EQ (slider->getMaximum(), 1.0);
+        EXPECT_EQ (slider->getInterval(), 0.0);
+
+        auto* valueBox = dynamic_cast<juce::Label*> (slider->getChildComponent (0));
+        ASSERT_NE (valueBox, nullptr);
+        EXPECT_EQ (valueBox->getBounds() + slider->getPosition(), juce::Rectangle<int> (x, 160, 100, 20));
+    }
+
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 33);
+    EXPECT_EQ (TranzelAudioProcessorEditor::GetVersionText(), "version 313 - www.quorvel.example");
+}
+
+TEST_F (EditorTest, PairsSwitchOffTheirPartnerWhenSwitchedOn)
+{
+    using States = std::array<bool, 4>;
+
+    struct Click
+    {
+        int button;
+        std::vector<Write> writes;
+        States after;
+    };
+
+    struct Scenario
+    {
+        const char* name;
+        std::array<float, 4> hostValues; // set by the host after the last tick, so the buttons do not show them yet
+        std::vector<Click> clicks;
+    };
+
+    const Scenario scenarios[] = {
+        { "on, partner on, off again",
+          { 0, 0, 0, 0 },
+          { { 0, { { 0, 1.0f }, { 1, 0.0f } }, { true, false, false, false } },
+            { 1, { { 1, 1.0f }, { 0, 0.0f } }, { false, true, false, false } },
+            { 1, { { 1, 0.0f } }, { false, false, false, false } } } },
+        { "the pairs are independent",
+          { 0, 0, 0, 0 },
+          { { 0, { { 0, 1.0f }, { 1, 0.0f } }, { true, false, false, false } },
+            { 2, { { 2, 1.0f }, { 3, 0.0f } }, { true, false, true, false } },
+            { 3, { { 3, 1.0f }, { 2, 0.0f } }, { true, false, false, true } } } },
+        { "a click that agrees with the host writes nothing",
+          { 1, 0, 0, 0.5f },
+          { { 0, {}, { true, false, false, true } },
+            { 3, { { 3, 0.0f } }, { true, false, false, false } } } },
+        { "just below the threshold counts as off",
+          { 0, 0.49f, 0, 0 },
+          { { 1, { { 1, 1.0f }, { 0, 0.0f } }, { false, true, false, false } } } },
+        { "switching off leaves the partner on",
+          { 1, 1, 0, 0 },
+          { { 0, {}, { true, true, false, false } },
+            { 0, { { 0, 0.0f } }, { false, true, false, false } } } },
+    };
+
+    for (const auto& scenario : scenarios)
+    {
+        SCOPED_TRACE (scenario.name);
+
+        for (int i = 0; i < 4; ++i)
+            hostSets (switchAt (i), 0.0f);
+
+        editor = std::make_unique<TranzelAudioProcessorEditor> (processor);
+
+        for (int i = 0; i < 4; ++i)
+            hostSets (switchAt (i), scenario.hostValues[(size_t) i]);
+
+        for (const auto& step : scenario.clicks)
+        {
+            host.writes.clear();
+            click (button (step.button));
+            EXPECT_EQ (host.writes, step.writes) << "click on " << step.button;
+            EXPECT_EQ (switchStates(), step.after) << "click on " << step.button;
+            EXPECT_EQ (buttonStates(), step.after) << "click on " << step.button;
+        }
+    }
+}
+
+TEST_F (EditorTest, KnobsAreEnabledOnlyWithFromSampleDelta)
+{
+    auto& level = knob (processor.softClampLevel);
+    auto& dc = knob (processor.dcRemover);
+    EXPECT_FALSE (level.isEnabled());
+    EXPECT_FALSE (dc.isEnabled());
+
+    hostSets (processor.fromSampleDelta, 1.0f);
+    EXPECT_FALSE (level.isEnabled()) << "only the next tick shows a host's change";
+    editor->timerCallback();
+    EXPECT_TRUE (level.isEnabled());
+    EXPECT_TRUE (dc.isEnabled());
+
+    click (button (2)); // To Sample Delta switches its partner off, and the knobs follow at once
+    EXPECT_FALSE (level.isEnabled());
+    EXPECT_FALSE (dc.isEnabled());
+}
+
+TEST_F (EditorTest, KnobsFollowTheHostAtTheNextTickWithoutEchoing)
+{
+    auto& level = knob (processor.softClampLevel);
+    auto& dc = knob (processor.dcRemover);
+
+    hostSets (processor.softClampLevel, 0.8f);
+    hostSets (processor.dcRemover, 0.25f);
+    EXPECT_EQ (level.getValue(), 0.0) << "knobs show nothing before the first tick";
+
+    editor->timerCallback();
+
+    EXPECT_EQ (level.getValue(), (double) 0.8f);
+    EXPECT_EQ (dc.getValue(), (double) 0.25f);
+    EXPECT_EQ (level.getTextFromValue (level.getValue()), "+22 dB");
+    EXPECT_EQ (dc.getTextFromValue (dc.getValue()), "3.2 Hz");
+    EXPECT_TRUE (host.writes.empty());
+}
+
+TEST_F (EditorTest, KnobInputIsWrittenToTheHost)
+{
+    hostSets (processor.fromSampleDelta, 1.0f);
+    hostSets (processor.softClampLevel, 0.9f);
+    editor->timerCallback();
+    auto& level = knob (processor.softClampLevel);
+    juce::Component& component = level;
+
+    component.mouseDoubleClick (GuiTestHelpers::mouseEvent (level, { 55, 40 }, { 55, 40 }, {}, 2));
+    EXPECT_EQ (valueOf (processor.softClampLevel), 0.5f);
+    EXPECT_EQ (host.writes, (std::vector<Write> { { 4, 0.5f } }));
+
+    host.writes.clear();
+    const juce::Point<float> start { 55, 40 };
+    component.mouseDown (GuiTestHelpers::mouseEvent (level, start, start));
+    component.mouseDrag (GuiTestHelpers::mouseEvent (level, start.translated (0, -50), start));
+    component.mouseUp (GuiTestHelpers::mouseEvent (level, start.translated (0, -50), start));
+    EXPECT_FLOAT_EQ (valueOf (processor.softClampLevel), 0.7f);
+    ASSERT_FALSE (host.writes.empty());
+    EXPECT_EQ (host.writes.back().first, 4);
+
+    // A disabled knob takes no input.
+    hostSets (processor.fromSampleDelta, 0.0f);
+    editor->timerCallback();
+    host.writes.clear();
+    component.mouseDoubleClick (GuiTestHelpers::mouseEvent (level, { 55, 40 }, { 55, 40 }, {}, 2));
+    EXPECT_TRUE (host.writes.empty());
+}
+
+TEST_F (EditorTest, TicksClicksAndKnobChangesAskForARecalculation)
+{
+    const auto b0For = [this] (double rate)
+    {
+        const double w = (double) processor.dcRemover->GetMappedValue() * (double) 6.283186f;
+        return 2.0 * rate / (2.0 * rate + w);
+    };
+    juce::AudioBuffer<float> buffer (2, 32);
+    juce::MidiBuffer midi;
+
+    const std::pair<const char*, std::function<void()>> triggers[] = {
+        { "tick", [this]
+          { editor->timerCallback(); } },
+        { "click", [this]
+          { click (button (0)); } },
+        { "knob", [this]
+          { knob (processor.dcRemover).setValue (0.25, juce::sendNotificationSync); } },
+    };
+
+    double rate = 44100.0;
+
+    for (const auto& [name, trigger] : triggers)
+    {
+        SCOPED_TRACE (name);
+        processor.setRateAndBufferSizeDetails (rate, 32);
+        processor.processBlock (buffer, midi);
+
+        // A new rate alone reaches the filter only at the next recalculation.
+        rate += 4000.0;
+        processor.setRateAndBufferSizeDetails (rate, 32);
+        processor.processBlock (buffer, midi);
+        ASSERT_NE (processor.getDcFilter().b0, b0For (rate));
+
+        trigger();
+        processor.processBlock (buffer, midi);
+        EXPECT_DOUBLE_EQ (processor.getDcFilter().b0, b0For (rate));
+    }
+}
+
+TEST_F (EditorTest, RendersAsDesigned)
+{
+    hostSets (processor.toMidSide, 1.0f);
+    hostSets (processor.fromSampleDelta, 1.0f);
+    hostSets (processor.softClampLevel, 0.625f);
+    hostSets (processor.dcRemover, 0.35f);
+    editor->timerCallback();
+
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+
+    const auto file = juce::File (QUORVEL_TEST_OUTPUT_DIR).getChildFile ("editor.png");
+    file.deleteFile();
+    {
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+    std::printf ("The rendered editor: %s\n", file.getFullPathName().toRawUTF8());
+
+    struct Probe
+    {
+        const char* what;
+        int x, y;
+        juce::uint32 argb;
+    };
+
+    const Probe probes[] = {
+        { "background, bottom left", 5, 262, 0xff102818 },
+        { "background, right", 300, 240, 0xff102818 },
+        { "background in a button's unpainted corner", 154, 121, 0xff102818 },
+        { "title bar", 2, 2, 0xff000000 },
+        { "title bar, right end", 366, 22, 0xff000000 },
+        { "face of the button that is on", 17, 72, 0xff808080 },
+        { "face of a button that is off", 17, 122, 0xff484848 },
+        { "shadow of a button", 154, 140, 0xff000000 },
+    };
+
+    for (const auto& probe : probes)
+        EXPECT_EQ (image.getPixelAt (probe.x, probe.y).getARGB(), probe.argb) << probe.what;
+
+    struct Text
+    {
+        const char* what;
+        juce::Rectangle<int> area;
+        juce::uint32 argb;
+    };
+
+    // Antialiased text reaches its colour only where a glyph covers a whole pixel.
+    const Text texts[] = {
+        { "title", { 7, 6, 363, 14 }, 0xffd0d0d0 },
+        { "version line", { 7, 27, 363, 14 }, 0xff709078 },
+        { "caption", { 160, 70, 110, 16 }, 0xffffffff },
+        { "text of the button that is on", { 26, 75, 120, 23 }, 0xffffffff },
+        { "text of a button that is off", { 26, 125, 120, 23 }, 0xffb0b0b0 },
+    };
+
+    for (const auto& text : texts)
+    {
+        const auto brightest = GuiTestHelpers::brightestPixel (image, text.area);
+        const juce::Colour expected (text.argb);
+        EXPECT_NEAR (brightest.getRed(), expected.getRed(), 6) << text.what;
+        EXPECT_NEAR (brightest.getGreen(), expected.getGreen(), 6) << text.what;
+        EXPECT_NEAR (brightest.getBlue(), expected.getBlue(), 6) << text.what;
+    }
+}

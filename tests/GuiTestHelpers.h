@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Mouse events and colour probes for driving and checking components without a window on screen. */
+namespace GuiTestHelpers
+{
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition,
+                                    juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                    int numberOfClicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, downPosition, now,
+                             numberOfClicks, position.getDistanceSquaredFrom (downPosition) > 0.0f);
+}
+
+/** A press and release in the middle of a button, as a user's click. The mouse callbacks are
+        reached through Component, where they are public. */
+inline void click (juce::Button& button)
+{
+    const auto centre = button.getLocalBounds().getCentre().toFloat();
+    const auto event = mouseEvent (button, centre, centre);
+    juce::Component& component = button;
+    component.mouseDown (event);
+    component.mouseUp (event);
+}
+
+/** The brightest pixel of an area, by the sum of its colour channels. */
+inline juce::Colour brightestPixel (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Colour brightest (0xff000000);
+    auto sum = [] (juce::Colour c)
+    { return c.getRed() + c.getGreen() + c.getBlue(); };
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (sum (image.getPixelAt (x, y)) > sum (brightest))
+                brightest = image.getPixelAt (x, y);
+
+    return brightest;
+}
+} // namespace GuiTestHelpers
