@@ -15,6 +15,8 @@ namespace
 
     constexpr uint32 binaryXmlMagic = 0x21324356;
     constexpr const char* settingsTag = "settings";
+    // Far beyond the dozen attributes a document holds; only a crafted one reaches it.
+    constexpr size_t maxCarriedAttributes = 1000;
 
     /** Limits to [lower, upper]; a NaN passes unchanged because both comparisons fail. */
     inline float clampPassingNaN (float v, float lower, float upper) noexcept
@@ -260,7 +262,9 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
         const String value = element->getAttributeValue (0);
         element->removeAttribute (name);
 
-        if (value.isNotEmpty())
+        // Saving writes through XmlElement, whose every attribute append walks the list; carrying a
+        // hostile document's hundred thousand attributes would make each later save take minutes.
+        if (value.isNotEmpty() && (documentAttributes.size() < maxCarriedAttributes || documentAttributes.count (name) > 0))
             documentAttributes[name] = value;
     }
 }

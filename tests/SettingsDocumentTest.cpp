@@ -397,6 +397,26 @@ TEST (SettingsDocument, DeeplyNestedContentIsIgnored)
     EXPECT_EQ (1.0f, normalised (*processor.toMidSide));
 }
 
+TEST (SettingsDocument, HugeDocumentsRestoreAndSaveInBoundedTime)
+{
+    // A crafted document with many attributes: the parameters are read, and the number carried to
+    // the next save is bounded, so that saving does not take minutes.
+    std::string xml = "<settings";
+    for (int i = 0; i < 20000; ++i)
+        xml += " x" + std::to_string (100000 + i) + "=\"v\"";
+    xml += " toms=\"1\" x100000=\"last\"/>";
+
+    TranzelAudioProcessor processor;
+    restoreXml (processor, xml);
+    EXPECT_EQ (1.0f, normalised (*processor.toMidSide));
+
+    const auto attributes = attributesOf (save (processor));
+    EXPECT_EQ (6u + 1000u + 6u, attributes.size());
+    EXPECT_EQ ("last", attribute (attributes, "x100000"));
+    EXPECT_EQ ("v", attribute (attributes, "x100999"));
+    EXPECT_EQ ("(missing)", attribute (attributes, "x101000"));
+}
+
 TEST (SettingsDocument, RejectedBlobsChangeNothingButRequestOneRecalculation)
 {
     const std::string valid = wrap ("<settings a=\"0\" b=\"0.1\"/>");
