@@ -141,6 +141,7 @@ void FrameRatioReporter::printSummary() const
 
     const char* modes[] = { "Off", "ToMidSide", "FromMidSide", "ToSampleDelta", "FromSampleDelta.atRest", "FromSampleDelta.ramping" };
     bool allWithinLimit = true;
+    int modesMeasured = 0;
 
     for (const auto* mode : modes)
     {
@@ -152,10 +153,12 @@ void FrameRatioReporter::printSummary() const
 
         const double ratio = median (process) / median (limit);
         allWithinLimit = allWithinLimit && ratio <= 1.5;
+        ++modesMeasured;
         std::printf ("  %-40s %6.2f x the design's limit (goal 1.5)\n", mode, ratio);
     }
 
-    std::printf ("  every mode at 512-frame stereo within 1.5x of the limit: %s\n", verdict (allWithinLimit));
+    if (modesMeasured > 0)
+        std::printf ("  every mode at 512-frame stereo within 1.5x of the limit: %s\n", verdict (allWithinLimit));
 
     const auto atRest = std::string ("Process/FromSampleDelta.atRest/stereo/512/normal");
     const auto midSide = std::string ("Process/ToMidSide/stereo/512/normal");
