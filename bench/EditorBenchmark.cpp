@@ -6,50 +6,76 @@
 
 namespace
 {
-/** One full paint of the window, as the host's window would be painted, rendered into an image. */
-void renderWindow (juce::Component& editor, juce::Image& image)
-{
-    juce::Graphics g (image);
-    editor.paintEntireComponent (g, true);
-}
-
-void repaintWindow (benchmark::State& state)
+/** The editor as a host shows it: a child of the host's window, painted into an image of the window. */
+struct HostedEditor
 {
     TranzelAudioProcessor processor;
-    TranzelAudioProcessorEditor editor (processor);
-    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    renderWindow (editor, image);
+    TranzelAudioProcessorEditor editor { processor };
+    juce::Component window;
+    juce::Image image { juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true };
+
+    HostedEditor()
+    {
+        window.setSize (editor.getWidth(), editor.getHeight());
+        window.addAndMakeVisible (editor);
+        render();
+    }
+
+    void render()
+    {
+        juce::Graphics g (image);
+        window.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+    }
+};
+
+// One full repaint: everything in the window is drawn afresh.
+void repaintWindow (benchmark::State& state)
+{
+    HostedEditor hosted;
 
     for (auto _ : state)
     {
-        renderWindow (editor, image);
-        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+        hosted.editor.repaint();
+        hosted.render();
     }
 }
 
-// One 33 ms tick while the window is open: the poll of every parameter, then the repaint it asks for.
+// One 33 ms tick while the window is open and nothing changes: the poll of every parameter, then the
+// repaint it asks for.
 void tick (benchmark::State& state)
 {
-    TranzelAudioProcessor processor;
-    TranzelAudioProcessorEditor editor (processor);
-    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    renderWindow (editor, image);
+    HostedEditor hosted;
 
     for (auto _ : state)
     {
-        editor.timerCallback();
-        renderWindow (editor, image);
-        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+        hosted.editor.timerCallback();
+        hosted.render();
+    }
+}
+
+// A tick while the host moves a knob's parameter: the knob and its value text change every time.
+void tickWithAutomation (benchmark::State& state)
+{
+    HostedEditor hosted;
+    hosted.processor.fromSampleDelta->setValueNotifyingHost (1.0f);
+    bool high = false;
+
+    for (auto _ : state)
+    {
+        high = ! high;
+        hosted.processor.softClampLevel->setValueNotifyingHost (high ? 0.75f : 0.25f);
+        hosted.editor.timerCallback();
+        hosted.render();
     }
 }
 
 void pollOnly (benchmark::State& state)
 {
-    TranzelAudioProcessor processor;
-    TranzelAudioProcessorEditor editor (processor);
+    HostedEditor hosted;
 
     for (auto _ : state)
-        editor.timerCallback();
+        hosted.editor.timerCallback();
 }
 } // namespace
 
@@ -57,5 +83,6 @@ void registerEditorBenchmarks()
 {
     benchmark::RegisterBenchmark ("Editor/Repaint", repaintWindow)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("Editor/Tick", tick)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("Editor/TickWhileAutomated", tickWithAutomation)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("Editor/TimerCallback", pollOnly)->Unit (benchmark::kMicrosecond);
 }

@@ -72,6 +72,12 @@ TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor&
     }
 
     setLookAndFeel (&quorvelLookAndFeel);
+
+    // paint fills the whole window, so nothing behind it needs painting.
+    setOpaque (true);
+    paintCache = new PollRepaintCache (*this);
+    setCachedComponentImage (paintCache);
+
     startTimer (pollIntervalMs);
 }
 
@@ -173,6 +179,10 @@ void TranzelAudioProcessorEditor::buttonClicked (Button* button)
 void TranzelAudioProcessorEditor::timerCallback()
 {
     updateAllParameters();
+
+    // Every control that changed has asked for its own repaint; the window's own repaint shows the
+    // cached picture again unless something did.
+    const PollRepaintCache::ScopedPollRepaint pollRepaint (*paintCache);
     repaint();
 }
 

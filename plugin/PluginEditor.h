@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ParameterSlider.h"
+#include "framework/PollRepaintCache.h"
 #include "framework/QuorvelLookAndFeel.h"
 #include "plugin/PluginProcessor.h"
 
@@ -50,6 +51,8 @@ private:
 
     TranzelAudioProcessor& tranzelProcessor;
     QuorvelLookAndFeel quorvelLookAndFeel;
+    // The window's rendered picture; the component owns it once it is installed.
+    juce::PollRepaintCache* paintCache = nullptr;
 
     const float leftEdge = 15.0f;
     const float top = 70.0f;
