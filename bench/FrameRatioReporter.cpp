@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <tuple>
 
 namespace
 {
@@ -35,6 +36,30 @@ std::string join (const std::vector<std::string>& parts)
 const char* verdict (bool met)
 {
     return met ? "met" : "NOT met";
+}
+
+const std::vector<std::string> modeOrder { "Off", "ToMidSide", "FromMidSide", "ToSampleDelta", "FromSampleDelta.atRest", "FromSampleDelta.ramping" };
+const std::vector<std::string> inputOrder { "normal", "silence", "denormal" };
+
+long indexIn (const std::vector<std::string>& order, const std::string& item)
+{
+    return (long) (std::find (order.begin(), order.end(), item) - order.begin());
+}
+
+/** Orders "Process/<mode>/<layout>/<frames>/<input>" by layout, frames, mode and input, in whatever order the runs came. */
+bool comesBefore (const std::string& a, const std::string& b)
+{
+    const auto pa = split (a), pb = split (b);
+
+    if (pa.size() != 5 || pb.size() != 5)
+        return a < b;
+
+    const auto key = [] (const std::vector<std::string>& p)
+    {
+        return std::make_tuple (p[2] == "stereo" ? 0 : 1, std::stol (p[3]), indexIn (modeOrder, p[1]), indexIn (inputOrder, p[4]));
+    };
+
+    return key (pa) < key (pb);
 }
 } // namespace
 
@@ -92,10 +117,11 @@ void FrameRatioReporter::printSummary() const
                  "reads and writes each sample) and to the design's limit (the mode's arithmetic as a plain scalar loop).\n\n");
     std::printf ("%-52s %10s %9s %9s %11s %9s\n", "case", "ns/frame", "x floor", "x limit", "limit ns", "x normal");
 
-    double worstInputSpread = 0.0;
-    std::string worstInputCase;
+    std::map<std::string, std::pair<double, std::string>> worstSpreadByFrames;
+    auto sorted = names;
+    std::stable_sort (sorted.begin(), sorted.end(), comesBefore);
 
-    for (const auto& name : names)
+    for (const auto& name : sorted)
     {
         auto parts = split (name);
 
@@ -114,11 +140,10 @@ void FrameRatioReporter::printSummary() const
         std::printf ("%-52s %10.3f %9.2f %9.2f %11.3f %9.2f\n", name.c_str(), cost, cost / median (floorName),
                      cost / median (limitName), median (limitName), cost / normal);
 
-        if (parts[4] != "normal" && std::abs (cost / normal - 1.0) > worstInputSpread)
-        {
-            worstInputSpread = std::abs (cost / normal - 1.0);
-            worstInputCase = name;
-        }
+        auto& worst = worstSpreadByFrames[parts[3]];
+
+        if (parts[4] != "normal" && std::abs (cost / normal - 1.0) >= std::abs (worst.first))
+            worst = { cost / normal - 1.0, name };
     }
 
     bool printedOthers = false;
@@ -169,10 +194,10 @@ void FrameRatioReporter::printSummary() const
         std::printf ("  From Sample Delta at rest / To Mid-Side: %.2f (goal 2): %s\n", ratio, verdict (ratio <= 2.0));
     }
 
-    if (! worstInputCase.empty())
-        std::printf ("  silence and denormals against normal input: worst %+.1f%% (%s) (goal 10%%): %s\n",
-                     100.0 * (median (worstInputCase) / median (split (worstInputCase)[0] + "/" + split (worstInputCase)[1] + "/" + split (worstInputCase)[2] + "/" + split (worstInputCase)[3] + "/normal") - 1.0),
-                     worstInputCase.c_str(), verdict (worstInputSpread <= 0.1));
+    for (const auto& [frames, worst] : worstSpreadByFrames)
+        if (! worst.second.empty())
+            std::printf ("  silence and denormals against normal input, %s-frame blocks: worst %+.1f%% (%s) (goal 10%%): %s\n",
+                         frames.c_str(), 100.0 * worst.first, worst.second.c_str(), verdict (std::abs (worst.first) <= 0.1));
 
     if (has ("Editor/Repaint"))
         std::printf ("  one editor repaint: %.1f us (goal well under 1000): %s\n", median ("Editor/Repaint") / 1000.0,

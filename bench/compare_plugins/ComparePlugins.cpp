@@ -198,11 +198,12 @@ std::unique_ptr<Loaded> load (juce::AudioPluginFormat& format, const Contender& 
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
-    const juce::File ourBundle (QUORVEL_LV2_BUNDLE);
+    // Another build of our bundle can be named on the command line, to compare builds.
+    const juce::File ourBundle (argc > 1 ? juce::String (argv[1]) : juce::String (QUORVEL_LV2_BUNDLE));
     juce::LV2PluginFormat format;
     // The format has read its default folders (~/.lv2, /usr/lib/lv2, /usr/local/lib/lv2) already.
     format.searchPathsForPlugins (juce::FileSearchPath (ourBundle.getParentDirectory().getFullPathName()), false, false);
