@@ -49,6 +49,13 @@ namespace
             text[start - 1] = 0;
     }
 
+    /** The bytes up to the first zero as a String. JUCE's unsized UTF-8 conversion overruns its
+        buffer on malformed UTF-8; the sized one copies the bytes as they are. */
+    String stringFromBytes (const std::string& bytes)
+    {
+        return String::fromUTF8 (bytes.c_str(), (int) std::strlen (bytes.c_str()));
+    }
+
     struct DurationUnit
     {
         double seconds;
@@ -75,11 +82,11 @@ AudioParameterFloatQuorvel::AudioParameterFloatQuorvel (String idToUse, String n
                            NormalisableRange<float> (0.0f, 1.0f, 0.0f, 1.0f, false),
                            0.5f,
                            AudioParameterFloatAttributes().withStringFromValueFunction (
-                               [this] (float v, int) { return String::fromUTF8 (GetValueAsText (v).c_str()); }))
+                               [this] (float v, int) { return stringFromBytes (GetValueAsText (v)); }))
     , translation (translationToUse)
     , minimum (minimumToUse)
     , maximum (maximumToUse)
-    , unit (! unitToUse.empty()                   ? String::fromUTF8 (unitToUse.c_str())
+    , unit (! unitToUse.empty()                   ? stringFromBytes (unitToUse)
             : translationToUse == Frequency ? String ("Hz")
             : translationToUse == Octaves   ? String ("oct")
                                             : String())

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 namespace juce
@@ -39,6 +40,40 @@ namespace
             std::strftime (text, sizeof (text), "%FT%TZ", &utc);
 
         return text;
+    }
+
+    /** The framework's string-to-double conversion of a text. That conversion accumulates an exponent
+        in an int without a limit, which overflows on a crafted exponent of many digits; such an
+        exponent means infinity or zero for any number a document can hold, so every exponent of more
+        than nine digits is read as 999999999, which gives the same value. */
+    double readNumber (const String& text)
+    {
+        std::string bytes (text.toRawUTF8());
+
+        for (size_t i = 0; i < bytes.size(); ++i)
+        {
+            if (bytes[i] != 'e' && bytes[i] != 'E')
+                continue;
+
+            size_t start = i + 1;
+
+            if (start < bytes.size() && (bytes[start] == '+' || bytes[start] == '-'))
+                ++start;
+
+            while (start < bytes.size() && bytes[start] == '0')
+                ++start;
+
+            size_t end = start;
+
+            while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9')
+                ++end;
+
+            if (end - start > 9)
+                bytes.replace (start, end - start, "999999999");
+        }
+
+        auto number = CharPointer_UTF8 (bytes.c_str());
+        return CharacterFunctions::readDoubleValue (number);
     }
 
     /** Truncated toward zero and written without a fraction. */
@@ -214,6 +249,11 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
     if (end == text)
         return;
 
+    // The parser steps over a multi-byte sequence without looking for the end of the text, so a cut
+    // or malformed sequence would make it read past the buffer; such a text is not XML anyway.
+    if (! CharPointer_UTF8::isValidString (text, (int) (end - text)))
+        return;
+
     // Copied as bytes into a terminated string, which the parser then reads up to its end.
     const String xmlText { CharPointer_UTF8 (text), CharPointer_UTF8 (end) };
 
@@ -240,10 +280,7 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
         float value = withId->getValue();
 
         if (element->hasAttribute (id))
-        {
-            auto number = element->getStringAttribute (id).getCharPointer();
-            value = (float) CharacterFunctions::readDoubleValue (number);
-        }
+            value = (float) readNumber (element->getStringAttribute (id));
 
         // fmax first, so that a NaN becomes 0.
         withId->setValue ((float) std::fmin (std::fmax ((double) value, 0.0), 1.0));

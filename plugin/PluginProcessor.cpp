@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+#endif
+
 namespace
 {
     constexpr float toDeltaGain = 3.1623f;
@@ -26,6 +30,27 @@ namespace
     inline bool isOn (const juce::AudioParameterBool& toggle) noexcept
     {
         return toggle.get();
+    }
+
+    /** Limits to [-1, 1]; a NaN passes unchanged. Without branches on x86, so that a running sum that
+        keeps meeting its bounds costs what any other does: the instructions' own rule (the second
+        operand when either is NaN) is exactly that of the comparisons written out below. */
+    inline double clampPassingNaN (double t) noexcept
+    {
+#if defined(__SSE2__) || defined(_M_X64)
+        return _mm_cvtsd_f64 (_mm_min_sd (_mm_set_sd (1.0), _mm_max_sd (_mm_set_sd (-1.0), _mm_set_sd (t))));
+#else
+        t = t < -1.0 ? -1.0 : t;
+        return t > 1.0 ? 1.0 : t;
+#endif
+    }
+
+    /** A host can store a NaN through setValue. It reads as the bottom of the range, as a NaN in a
+        restored document does, so that it cannot poison the filter coefficients or the level ramp. */
+    inline float mappedValueOf (const juce::AudioParameterFloatQuorvel& parameter) noexcept
+    {
+        const float value = parameter.GetMappedValue();
+        return std::isnan (value) ? parameter.minimum : value;
     }
 } // namespace
 
@@ -82,7 +107,7 @@ void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int) {}
 void TranzelAudioProcessor::PreCalculate()
 {
     const double sampleRate = GetValidSampleRate();
-    const double cutOff = (double) dcRemover->GetMappedValue();
+    const double cutOff = (double) mappedValueOf (*dcRemover);
 
     // First-order high-pass s / (s + 2 pi fc) through the bilinear transform, without pre-warping.
     const double k = 2.0 * sampleRate;
@@ -133,7 +158,7 @@ TranzelAudioProcessor::StereoSample TranzelAudioProcessor::fromSampleDeltaStep (
     accumulatorLeft += (double) (left * fromDeltaGain);
     accumulatorRight += (double) (right * fromDeltaGain);
 
-    targetLevel = (double) softClampLevel->GetMappedValue();
+    targetLevel = (double) mappedValueOf (*softClampLevel);
 
     if (currentLevel < targetLevel)
     {
@@ -164,11 +189,7 @@ TranzelAudioProcessor::StereoSample TranzelAudioProcessor::fromSampleDeltaStep (
     const auto softClamp = [gain] (double& accumulator) noexcept {
         double t = accumulator / gain;
 
-        if (t < -1.0)
-            t = -1.0;
-
-        if (t > 1.0)
-            t = 1.0;
+        t = clampPassingNaN (t);
 
         accumulator = t * gain;
 

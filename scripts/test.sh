@@ -20,4 +20,41 @@ cmake --build "$release" --parallel "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$release" --no-tests=error --output-on-failure --parallel "$jobs"
 
+# Each stage from here on says how long it took; the first line covers everything up to here.
+stage_start=0
+stage_took() {
+    echo "== $1: $((SECONDS - stage_start)) s"
+    stage_start=$SECONDS
+}
+stage_took "dependencies, Release build and tests"
+
+# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzzer's corpus.
+# One clang build serves both: every object carries the sanitizers and libFuzzer's coverage, and only
+# the test executables and the fuzzers are built. tests/lsan.supp holds the leaks of system libraries.
+sanitizers="$root/build/test-asan"
+cmake -S "$root" -B "$sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVEL_SANITIZERS=address,undefined \
+    -DQUORVEL_BUILD_FUZZERS=ON -DQUORVEL_BUILD_HOST_TESTS=OFF "${launcher[@]}"
+cmake --build "$sanitizers" --parallel "$jobs" --target QuorvelTests QuorvelThreadTests StateFuzzer ValueTextFuzzer
+export UBSAN_OPTIONS="print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$sanitizers" --label-exclude fuzzing --no-tests=error --output-on-failure --parallel "$jobs"
+stage_took "AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests and fuzz corpora"
+
+# A bounded fuzzing session per fuzzer, side by side. A crash fails the run and leaves its input in
+# build/test-asan/fuzz/<fuzzer>-artifacts/; fuzz/README.md says how to keep it as a regression case.
+ctest --test-dir "$sanitizers" --label-regex fuzzing --no-tests=error --output-on-failure --parallel "$jobs"
+stage_took "fuzzing"
+
+# The thread test under ThreadSanitizer, in a build of its own that compiles only that test.
+threads="$root/build/test-tsan"
+cmake -S "$root" -B "$threads" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVEL_SANITIZERS=thread \
+    -DQUORVEL_BUILD_HOST_TESTS=OFF "${launcher[@]}"
+cmake --build "$threads" --parallel "$jobs" --target QuorvelThreadTests
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$threads" --label-regex threads --no-tests=error --output-on-failure
+stage_took "ThreadSanitizer build and thread test"
+
 echo "All tests passed."

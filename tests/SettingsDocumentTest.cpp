@@ -515,22 +515,23 @@ TEST (SettingsDocument, NeverReadsPastTheGivenBytes)
     auto* const guard = static_cast<char*> (pages) + pageSize;
     ASSERT_EQ (0, mprotect (guard, pageSize, PROT_NONE));
 
+    // Each blob with the value of "toms" after restoring it.
     const std::string open = wrap ("<settings toms=\"1\" fromms=\"\xf0", 0x7fffffff);
-    const std::vector<std::string> blobs {
-        open.substr (0, open.size() - 1), // ends inside an attribute on an incomplete UTF-8 sequence
-        wrap ("<settings toms=\"1\"", 0x7fffffff).substr (0, 26),
-        std::string ("VC2!\x01\x00\x00\x00<", 9),
-        std::string ("VC2!\x01\x00\x00", 7),
-        std::string ("VC2", 3),
+    const std::vector<std::pair<std::string, float>> blobs {
+        { open.substr (0, open.size() - 1), 0.0f }, // ends on an incomplete UTF-8 sequence: not XML
+        { wrap ("<settings toms=\"1\"", 0x7fffffff).substr (0, 26), 1.0f },
+        { std::string ("VC2!\x01\x00\x00\x00<", 9), 0.0f },
+        { std::string ("VC2!\x01\x00\x00", 7), 0.0f },
+        { std::string ("VC2", 3), 0.0f },
     };
 
-    for (const auto& blob : blobs)
+    for (const auto& [blob, toms] : blobs)
     {
         char* const start = guard - blob.size();
         std::memcpy (start, blob.data(), blob.size());
         TranzelAudioProcessor processor;
         processor.setStateInformation (start, (int) blob.size());
-        EXPECT_EQ (blob.size() > 20 ? 1.0f : 0.0f, normalised (*processor.toMidSide));
+        EXPECT_EQ (toms, normalised (*processor.toMidSide));
     }
 
     munmap (pages, 2 * pageSize);
