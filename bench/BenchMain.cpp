@@ -25,9 +25,9 @@ int main (int argc, char** argv)
     // The editor benchmarks need the message manager and fonts, as in a host.
     juce::ScopedJuceInitialiser_GUI juce;
 
-    // On a shared machine the median of several repetitions, interleaved at random, compares cases fairly.
+    // On a shared machine several repetitions, interleaved at random, compare cases fairly.
     std::vector<char*> arguments (argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
+    char repetitions[] = "--benchmark_repetitions=9";
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
     char minTime[] = "--benchmark_min_time=0.05";
 

@@ -98,22 +98,20 @@ bool FrameRatioReporter::has (const std::string& name) const
     return costsByName.count (name) != 0;
 }
 
-double FrameRatioReporter::median (const std::string& name) const
+double FrameRatioReporter::fastest (const std::string& name) const
 {
     const auto found = costsByName.find (name);
 
     if (found == costsByName.end())
         return std::numeric_limits<double>::quiet_NaN();
 
-    auto costs = found->second;
-    std::sort (costs.begin(), costs.end());
-    const auto middle = costs.size() / 2;
-    return costs.size() % 2 != 0 ? costs[middle] : 0.5 * (costs[middle - 1] + costs[middle]);
+    return *std::min_element (found->second.begin(), found->second.end());
 }
 
 void FrameRatioReporter::printSummary() const
 {
-    std::printf ("\nMedian of the repetitions of each case. Processing: ns per frame, and the ratio to the floor (a pass that only\n"
+    // Other work on the machine only ever adds time, so the fastest repetition is the steadiest figure.
+    std::printf ("\nFastest repetition of each case. Processing: ns per frame, and the ratio to the floor (a pass that only\n"
                  "reads and writes each sample) and to the design's limit (the mode's arithmetic as a plain scalar loop).\n\n");
     std::printf ("%-52s %10s %9s %9s %11s %9s\n", "case", "ns/frame", "x floor", "x limit", "limit ns", "x normal");
 
@@ -128,17 +126,17 @@ void FrameRatioReporter::printSummary() const
         if (parts.size() != 5 || parts[0] != "Process")
             continue;
 
-        const double cost = median (name);
+        const double cost = fastest (name);
         const auto floorName = join ({ "Floor", parts[2], parts[3], parts[4] });
         auto limitParts = parts;
         limitParts[0] = "Limit";
         const auto limitName = join (limitParts);
         auto normalParts = parts;
         normalParts[4] = "normal";
-        const double normal = median (join (normalParts));
+        const double normal = fastest (join (normalParts));
 
-        std::printf ("%-52s %10.3f %9.2f %9.2f %11.3f %9.2f\n", name.c_str(), cost, cost / median (floorName),
-                     cost / median (limitName), median (limitName), cost / normal);
+        std::printf ("%-52s %10.3f %9.2f %9.2f %11.3f %9.2f\n", name.c_str(), cost, cost / fastest (floorName),
+                     cost / fastest (limitName), fastest (limitName), cost / normal);
 
         auto& worst = worstSpreadByFrames[parts[3]];
 
@@ -159,7 +157,7 @@ void FrameRatioReporter::printSummary() const
             std::printf ("\n%-52s %12s\n", "case", "us per call");
 
         printedOthers = true;
-        std::printf ("%-52s %12.3f\n", name.c_str(), median (name) / 1000.0);
+        std::printf ("%-52s %12.3f\n", name.c_str(), fastest (name) / 1000.0);
     }
 
     std::printf ("\nGoals\n");
@@ -176,7 +174,7 @@ void FrameRatioReporter::printSummary() const
         if (! has (process) || ! has (limit))
             continue;
 
-        const double ratio = median (process) / median (limit);
+        const double ratio = fastest (process) / fastest (limit);
         allWithinLimit = allWithinLimit && ratio <= 1.5;
         ++modesMeasured;
         std::printf ("  %-40s %6.2f x the design's limit (goal 1.5)\n", mode, ratio);
@@ -190,7 +188,7 @@ void FrameRatioReporter::printSummary() const
 
     if (has (atRest) && has (midSide))
     {
-        const double ratio = median (atRest) / median (midSide);
+        const double ratio = fastest (atRest) / fastest (midSide);
         std::printf ("  From Sample Delta at rest / To Mid-Side: %.2f (goal 2): %s\n", ratio, verdict (ratio <= 2.0));
     }
 
@@ -200,10 +198,10 @@ void FrameRatioReporter::printSummary() const
                          frames.c_str(), 100.0 * worst.first, worst.second.c_str(), verdict (std::abs (worst.first) <= 0.1));
 
     if (has ("Editor/Repaint"))
-        std::printf ("  one editor repaint: %.1f us (goal well under 1000): %s\n", median ("Editor/Repaint") / 1000.0,
-                     verdict (median ("Editor/Repaint") < 1e6));
+        std::printf ("  one editor repaint: %.1f us (goal well under 1000): %s\n", fastest ("Editor/Repaint") / 1000.0,
+                     verdict (fastest ("Editor/Repaint") < 1e6));
 
     for (const auto* state : { "State/Get", "State/Set" })
         if (has (state))
-            std::printf ("  %s: %.1f us (goal well under 100): %s\n", state, median (state) / 1000.0, verdict (median (state) < 1e5));
+            std::printf ("  %s: %.1f us (goal well under 100): %s\n", state, fastest (state) / 1000.0, verdict (fastest (state) < 1e5));
 }

@@ -17,8 +17,8 @@ public:
     void printSummary() const;
 
 private:
-    /** Nanoseconds per frame for benchmarks that count frames, else per call: the median repetition. */
-    double median (const std::string& name) const;
+    /** Nanoseconds per frame for benchmarks that count frames, else per call: the fastest repetition. */
+    double fastest (const std::string& name) const;
     bool has (const std::string& name) const;
 
     std::map<std::string, std::vector<double>> costsByName;
