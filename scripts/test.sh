@@ -45,6 +45,7 @@ stage_took "AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests an
 # A bounded fuzzing session per fuzzer, side by side. A crash fails the run and leaves its input in
 # build/test-asan/fuzz/<fuzzer>-artifacts/; fuzz/README.md says how to keep it as a regression case.
 ctest --test-dir "$sanitizers" --label-regex fuzzing --no-tests=error --output-on-failure --parallel "$jobs"
+grep -hE "Testing: .*Session|number_of_executed_units" "$sanitizers/Testing/Temporary/LastTest.log" || true
 stage_took "fuzzing"
 
 # The thread test under ThreadSanitizer, in a build of its own that compiles only that test.
