@@ -43,7 +43,14 @@ namespace
             return;
 
         const auto lead = static_cast<unsigned char> (text[start - 1]);
-        const size_t expected = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        size_t expected = 1;
+
+        if (lead >= 0xf0)
+            expected = 4;
+        else if (lead >= 0xe0)
+            expected = 3;
+        else if (lead >= 0xc0)
+            expected = 2;
 
         if (length - (start - 1) < expected)
             text[start - 1] = 0;
@@ -82,11 +89,12 @@ AudioParameterFloatQuorvel::AudioParameterFloatQuorvel (String idToUse, String n
                            NormalisableRange<float> (0.0f, 1.0f, 0.0f, 1.0f, false),
                            0.5f,
                            AudioParameterFloatAttributes().withStringFromValueFunction (
-                               [this] (float v, int) { return stringFromBytes (GetValueAsText (v)); }))
+                               [this] (float v, int)
+                               { return stringFromBytes (GetValueAsText (v)); }))
     , translation (translationToUse)
     , minimum (minimumToUse)
     , maximum (maximumToUse)
-    , unit (! unitToUse.empty()                   ? stringFromBytes (unitToUse)
+    , unit (! unitToUse.empty()             ? stringFromBytes (unitToUse)
             : translationToUse == Frequency ? String ("Hz")
             : translationToUse == Octaves   ? String ("oct")
                                             : String())

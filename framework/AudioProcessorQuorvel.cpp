@@ -143,7 +143,8 @@ void AudioProcessorQuorvel::processBlock (AudioBuffer<float>& buffer, MidiBuffer
 
     // One loop per layout, so that no frame asks which layout it is in. The counter lives in a local
     // for the block: only this loop reads or writes it.
-    const auto processFrames = [this, left, right, numSamples] (auto stereo) {
+    const auto processFrames = [this, left, right, numSamples] (auto stereo)
+    {
         int counter = preCalculateCounter;
 
         for (int i = 0; i < numSamples; ++i)

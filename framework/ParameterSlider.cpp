@@ -25,7 +25,8 @@ void ParameterSlider::Assign (AudioParameterFloatQuorvel* newParameter, Slider::
 
     textFromValueFunction = [this] (double value)
     {
-        return String::fromUTF8 (parameter->GetValueAsText ((float) value).c_str());
+        const auto text = parameter->GetValueAsText ((float) value);
+        return String::fromUTF8 (text.c_str(), (int) text.size());
     };
 
     if (parameter->translation == AudioParameterFloatQuorvel::Modes && parameter->numSteps >= 2 && parameter->modeNames.size() >= 2)

@@ -9,49 +9,49 @@
 
 namespace
 {
-    constexpr float toDeltaGain = 3.1623f;
-    constexpr float fromDeltaGain = 0.31623f;
-    // The single-precision 2 pi, one step above the float nearest to it, used as a double.
-    constexpr double twoPi = (double) 6.283186f;
-    constexpr double rampSeconds = 0.01;
+constexpr float toDeltaGain = 3.1623f;
+constexpr float fromDeltaGain = 0.31623f;
+// The single-precision 2 pi, one step above the float nearest to it, used as a double.
+constexpr double twoPi = (double) 6.283186f;
+constexpr double rampSeconds = 0.01;
 
-    template <typename Parameter>
-    Parameter* addTo (juce::AudioProcessor& processor, Parameter* parameter)
-    {
-        processor.addParameter (parameter);
-        return parameter;
-    }
+template <typename Parameter>
+Parameter* addTo (juce::AudioProcessor& processor, Parameter* parameter)
+{
+    processor.addParameter (parameter);
+    return parameter;
+}
 
-    juce::AudioParameterBool* makeSwitch (const char* id, const char* name)
-    {
-        return new juce::AudioParameterBool (juce::ParameterID { id, 0 }, name, false);
-    }
+juce::AudioParameterBool* makeSwitch (const char* id, const char* name)
+{
+    return new juce::AudioParameterBool (juce::ParameterID { id, 0 }, name, false);
+}
 
-    inline bool isOn (const juce::AudioParameterBool& toggle) noexcept
-    {
-        return toggle.get();
-    }
+inline bool isOn (const juce::AudioParameterBool& toggle) noexcept
+{
+    return toggle.get();
+}
 
-    /** Limits to [-1, 1]; a NaN passes unchanged. Without branches on x86, so that a running sum that
-        keeps meeting its bounds costs what any other does: the instructions' own rule (the second
-        operand when either is NaN) is exactly that of the comparisons written out below. */
-    inline double clampPassingNaN (double t) noexcept
-    {
+/** Limits to [-1, 1]; a NaN passes unchanged. Without branches on x86, so that a running sum that
+    keeps meeting its bounds costs what any other does: the instructions' own rule (the second
+    operand when either is NaN) is exactly that of the comparisons written out below. */
+inline double clampPassingNaN (double t) noexcept
+{
 #if defined(__SSE2__) || defined(_M_X64)
-        return _mm_cvtsd_f64 (_mm_min_sd (_mm_set_sd (1.0), _mm_max_sd (_mm_set_sd (-1.0), _mm_set_sd (t))));
+    return _mm_cvtsd_f64 (_mm_min_sd (_mm_set_sd (1.0), _mm_max_sd (_mm_set_sd (-1.0), _mm_set_sd (t))));
 #else
-        t = t < -1.0 ? -1.0 : t;
-        return t > 1.0 ? 1.0 : t;
+    t = t < -1.0 ? -1.0 : t;
+    return t > 1.0 ? 1.0 : t;
 #endif
-    }
+}
 
-    /** A host can store a NaN through setValue. It reads as the bottom of the range, as a NaN in a
-        restored document does, so that it cannot poison the filter coefficients or the level ramp. */
-    inline float mappedValueOf (const juce::AudioParameterFloatQuorvel& parameter) noexcept
-    {
-        const float value = parameter.GetMappedValue();
-        return std::isnan (value) ? parameter.minimum : value;
-    }
+/** A host can store a NaN through setValue. It reads as the bottom of the range, as a NaN in a
+    restored document does, so that it cannot poison the filter coefficients or the level ramp. */
+inline float mappedValueOf (const juce::AudioParameterFloatQuorvel& parameter) noexcept
+{
+    const float value = parameter.GetMappedValue();
+    return std::isnan (value) ? parameter.minimum : value;
+}
 } // namespace
 
 TranzelAudioProcessor::TranzelAudioProcessor()
@@ -69,13 +69,31 @@ TranzelAudioProcessor::TranzelAudioProcessor()
 
 TranzelAudioProcessor::~TranzelAudioProcessor() = default;
 
-const juce::String TranzelAudioProcessor::getName() const { return JucePlugin_Name; }
-double TranzelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool TranzelAudioProcessor::acceptsMidi() const { return false; }
-bool TranzelAudioProcessor::producesMidi() const { return false; }
-bool TranzelAudioProcessor::isMidiEffect() const { return false; }
+const juce::String TranzelAudioProcessor::getName() const
+{
+    return JucePlugin_Name;
+}
+double TranzelAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool TranzelAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool TranzelAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool TranzelAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
 
-bool TranzelAudioProcessor::hasEditor() const { return true; }
+bool TranzelAudioProcessor::hasEditor() const
+{
+    return true;
+}
 
 juce::AudioProcessorEditor* TranzelAudioProcessor::createEditor()
 {
@@ -96,10 +114,19 @@ bool TranzelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return layouts.getMainInputChannelSet() == output;
 }
 
-int TranzelAudioProcessor::getNumPrograms() { return 1; }
-int TranzelAudioProcessor::getCurrentProgram() { return 0; }
+int TranzelAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int TranzelAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void TranzelAudioProcessor::setCurrentProgram (int) {}
-const juce::String TranzelAudioProcessor::getProgramName (int) { return {}; }
+const juce::String TranzelAudioProcessor::getProgramName (int)
+{
+    return {};
+}
 void TranzelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int) {}
@@ -186,7 +213,8 @@ TranzelAudioProcessor::StereoSample TranzelAudioProcessor::fromSampleDeltaStep (
 
     // The sums themselves are limited to [-gain, gain], not only the output. A sum that a NaN
     // input has poisoned restarts from 0, since the comparisons of the clamp cannot catch it.
-    const auto softClamp = [gain] (double& accumulator) noexcept {
+    const auto softClamp = [gain] (double& accumulator) noexcept
+    {
         double t = accumulator / gain;
 
         t = clampPassingNaN (t);
@@ -201,7 +229,8 @@ TranzelAudioProcessor::StereoSample TranzelAudioProcessor::fromSampleDeltaStep (
     softClamp (accumulatorRight);
 
     auto& filter = *dcFilter;
-    const auto highPass = [&filter] (double x, int channel) noexcept {
+    const auto highPass = [&filter] (double x, int channel) noexcept
+    {
         const double y = filter.previousInput[channel] * filter.b1 + x * filter.b0 + filter.previousOutput[channel] * filter.a1;
         filter.previousInput[channel] = x;
         filter.previousOutput[channel] = std::isnan (y) ? 0.0 : y;

@@ -6,6 +6,12 @@
 #include <limits>
 #include <memory>
 
+#if defined(__GNUC__)
+    #define TRANZEL_NOINLINE __attribute__ ((noinline))
+#else
+    #define TRANZEL_NOINLINE
+#endif
+
 /** The effect: switches a stereo signal between left/right and mid/side, and between samples and
     sample-to-sample differences, whose running sums are held by a ramped soft clamp and a DC-removal high-pass. */
 class TranzelAudioProcessor final : public juce::AudioProcessorQuorvel
@@ -64,10 +70,7 @@ public:
 private:
     // Kept out of line, so that the rest of the per-frame hook stays small enough for link-time
     // optimisation to inline it into the base's frame loop behind a check of the hook's address.
-#if defined(__GNUC__)
-    __attribute__ ((noinline))
-#endif
-    StereoSample fromSampleDeltaStep (float left, float right) noexcept;
+    TRANZEL_NOINLINE StereoSample fromSampleDeltaStep (float left, float right) noexcept;
 
     float previousLeft = 0.0f;
     float previousRight = 0.0f;

@@ -8,24 +8,24 @@ using Parameter = juce::AudioParameterFloatQuorvel;
 
 namespace
 {
-    struct TextCase
-    {
-        Parameter::ValueTranslation translation;
-        float minimum;
-        float maximum;
-        const char* unit;
-        float x;
-        const char* expected;
-    };
+struct TextCase
+{
+    Parameter::ValueTranslation translation;
+    float minimum;
+    float maximum;
+    const char* unit;
+    float x;
+    const char* expected;
+};
 
-    std::ostream& operator<< (std::ostream& os, const TextCase& c)
-    {
-        return os << "translation " << (int) c.translation << " [" << c.minimum << ", " << c.maximum << "] x=" << c.x;
-    }
+std::ostream& operator<< (std::ostream& os, const TextCase& c)
+{
+    return os << "translation " << (int) c.translation << " [" << c.minimum << ", " << c.maximum << "] x=" << c.x;
+}
 
-    class ValueText : public testing::TestWithParam<TextCase>
-    {
-    };
+class ValueText : public testing::TestWithParam<TextCase>
+{
+};
 } // namespace
 
 TEST_P (ValueText, MatchesTheTable)

@@ -8,74 +8,74 @@
 
 namespace
 {
-    /** A processor that records what the base hands to its hooks and echoes every frame. */
-    class ProbeProcessor final : public juce::AudioProcessorQuorvel
+/** A processor that records what the base hands to its hooks and echoes every frame. */
+class ProbeProcessor final : public juce::AudioProcessorQuorvel
+{
+public:
+    ProbeProcessor() { enableAllBuses(); } // as every plug-in client does
+
+    const juce::String getName() const override { return "Probe"; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void PreCalculate() override
     {
-    public:
-        ProbeProcessor() { enableAllBuses(); } // as every plug-in client does
+        preCalculateFrames.push_back (framesProcessed);
+        sampleRateSeen = GetValidSampleRate();
+    }
 
-        const juce::String getName() const override { return "Probe"; }
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        bool hasEditor() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
+    StereoSample ProcessPerSample (StereoSample in) override
+    {
+        inputs.push_back (in);
+        ++framesProcessed;
 
-        void PreCalculate() override
-        {
-            preCalculateFrames.push_back (framesProcessed);
-            sampleRateSeen = GetValidSampleRate();
-        }
+        if (requestAtFrame == framesProcessed)
+            RequestPreCalculate();
 
-        StereoSample ProcessPerSample (StereoSample in) override
-        {
-            inputs.push_back (in);
-            ++framesProcessed;
+        return { in.left * 2.0f, in.right * 3.0f };
+    }
 
-            if (requestAtFrame == framesProcessed)
-                RequestPreCalculate();
+    void ProcessPerBuffer (juce::AudioBuffer<float>&, int numSamples) override
+    {
+        perBufferCounts.push_back (numSamples);
+        perBufferSawFrames.push_back (framesProcessed);
+    }
 
-            return { in.left * 2.0f, in.right * 3.0f };
-        }
+    void setLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+    {
+        BusesLayout layout;
+        layout.inputBuses.add (in);
+        layout.outputBuses.add (out);
+        ASSERT_TRUE (setBusesLayout (layout));
+    }
 
-        void ProcessPerBuffer (juce::AudioBuffer<float>&, int numSamples) override
-        {
-            perBufferCounts.push_back (numSamples);
-            perBufferSawFrames.push_back (framesProcessed);
-        }
+    void process (int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()), numSamples);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processBlock (buffer, midi);
+    }
 
-        void setLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-        {
-            BusesLayout layout;
-            layout.inputBuses.add (in);
-            layout.outputBuses.add (out);
-            ASSERT_TRUE (setBusesLayout (layout));
-        }
+    std::vector<long> preCalculateFrames;
+    std::vector<int> perBufferCounts;
+    std::vector<long> perBufferSawFrames;
+    std::vector<StereoSample> inputs;
+    long framesProcessed = 0;
+    long requestAtFrame = -1;
+    double sampleRateSeen = 0.0;
+};
 
-        void process (int numSamples)
-        {
-            juce::AudioBuffer<float> buffer (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()), numSamples);
-            buffer.clear();
-            juce::MidiBuffer midi;
-            processBlock (buffer, midi);
-        }
-
-        std::vector<long> preCalculateFrames;
-        std::vector<int> perBufferCounts;
-        std::vector<long> perBufferSawFrames;
-        std::vector<StereoSample> inputs;
-        long framesProcessed = 0;
-        long requestAtFrame = -1;
-        double sampleRateSeen = 0.0;
-    };
-
-    constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
-    constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
 } // namespace
 
 TEST (ProcessorBase, PreCalculateRunsFirstThenEvery262143Frames)

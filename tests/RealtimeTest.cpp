@@ -8,15 +8,15 @@
 
 namespace
 {
-    std::atomic<long> allocations { 0 };
-    std::atomic<bool> counting { false };
+std::atomic<long> allocations { 0 };
+std::atomic<bool> counting { false };
 
-    struct AllocationCounter
-    {
-        AllocationCounter() { counting = true; }
-        ~AllocationCounter() { counting = false; }
-        long count() const { return allocations.load(); }
-    };
+struct AllocationCounter
+{
+    AllocationCounter() { counting = true; }
+    ~AllocationCounter() { counting = false; }
+    long count() const { return allocations.load(); }
+};
 } // namespace
 
 void* operator new (std::size_t size)
@@ -30,8 +30,14 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 
 TEST (Realtime, ProcessBlockAllocatesNothingInAnyMode)
 {

@@ -8,106 +8,106 @@
 
 namespace
 {
-    /** The chain written out plainly, one frame at a time, to hold the processor to its arithmetic. */
-    struct ReferenceChain
+/** The chain written out plainly, one frame at a time, to hold the processor to its arithmetic. */
+struct ReferenceChain
+{
+    bool toMs = false, fromMs = false, toDelta = false, fromDelta = false;
+    double levelDb = 10.0, cutOff = 10.0, sampleRate = 48000.0;
+
+    float previous[2] = { 0.0f, 0.0f };
+    double sums[2] = { 0.0, 0.0 };
+    double b0 = 0.0, b1 = 0.0, a1 = 0.0, lastOut[2] = { 0.0, 0.0 }, lastIn[2] = { 0.0, 0.0 };
+    double target = 1.0, current = 1.0, step = 0.00003;
+
+    void preCalculate()
     {
-        bool toMs = false, fromMs = false, toDelta = false, fromDelta = false;
-        double levelDb = 10.0, cutOff = 10.0, sampleRate = 48000.0;
+        const double k = 2.0 * sampleRate, w = cutOff * (double) 6.283186f, n = 1.0 / (k + w);
+        b0 = k * n;
+        b1 = -(k * n);
+        a1 = (k - w) * n;
+        step = std::abs (target - current) / (0.01 * sampleRate);
+    }
 
-        float previous[2] = { 0.0f, 0.0f };
-        double sums[2] = { 0.0, 0.0 };
-        double b0 = 0.0, b1 = 0.0, a1 = 0.0, lastOut[2] = { 0.0, 0.0 }, lastIn[2] = { 0.0, 0.0 };
-        double target = 1.0, current = 1.0, step = 0.00003;
+    std::pair<float, float> frame (float l, float r)
+    {
+        float x[2] = { l, r };
 
-        void preCalculate()
+        if (toMs)
+            x[0] = l + r, x[1] = r - l;
+        else if (fromMs)
+            x[0] = r - l, x[1] = r + l;
+
+        if (toDelta)
         {
-            const double k = 2.0 * sampleRate, w = cutOff * (double) 6.283186f, n = 1.0 / (k + w);
-            b0 = k * n;
-            b1 = -(k * n);
-            a1 = (k - w) * n;
-            step = std::abs (target - current) / (0.01 * sampleRate);
-        }
-
-        std::pair<float, float> frame (float l, float r)
-        {
-            float x[2] = { l, r };
-
-            if (toMs)
-                x[0] = l + r, x[1] = r - l;
-            else if (fromMs)
-                x[0] = r - l, x[1] = r + l;
-
-            if (toDelta)
-            {
-                const float out[2] = { (x[0] - previous[0]) * 3.1623f, (x[1] - previous[1]) * 3.1623f };
-                previous[0] = x[0];
-                previous[1] = x[1];
-                return { out[0], out[1] };
-            }
-
-            if (! fromDelta)
-                return { x[0], x[1] };
-
-            target = levelDb;
-            if (current < target)
-                current = std::min (current + step, target);
-            else if (current > target)
-                current = std::max (current - step, target);
-
-            const double g = std::pow (10.0, current / 20.0);
-            float out[2];
-
-            for (int c = 0; c < 2; ++c)
-            {
-                sums[c] += (double) (x[c] * 0.31623f);
-                sums[c] = std::clamp (sums[c] / g, -1.0, 1.0) * g;
-                const double y = lastIn[c] * b1 + sums[c] * b0 + lastOut[c] * a1;
-                lastIn[c] = sums[c];
-                lastOut[c] = y;
-                out[c] = (float) y;
-            }
-
+            const float out[2] = { (x[0] - previous[0]) * 3.1623f, (x[1] - previous[1]) * 3.1623f };
+            previous[0] = x[0];
+            previous[1] = x[1];
             return { out[0], out[1] };
         }
-    };
 
-    juce::AudioBuffer<float> randomStereo (int numSamples, unsigned seed, float range)
-    {
-        std::mt19937 random (seed);
-        std::uniform_real_distribution<float> distribution (-range, range);
-        juce::AudioBuffer<float> buffer (2, numSamples);
+        if (! fromDelta)
+            return { x[0], x[1] };
 
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (channel, i, distribution (random));
+        target = levelDb;
+        if (current < target)
+            current = std::min (current + step, target);
+        else if (current > target)
+            current = std::max (current - step, target);
 
-        return buffer;
+        const double g = std::pow (10.0, current / 20.0);
+        float out[2];
+
+        for (int c = 0; c < 2; ++c)
+        {
+            sums[c] += (double) (x[c] * 0.31623f);
+            sums[c] = std::clamp (sums[c] / g, -1.0, 1.0) * g;
+            const double y = lastIn[c] * b1 + sums[c] * b0 + lastOut[c] * a1;
+            lastIn[c] = sums[c];
+            lastOut[c] = y;
+            out[c] = (float) y;
+        }
+
+        return { out[0], out[1] };
     }
+};
 
-    void process (TranzelAudioProcessor& processor, juce::AudioBuffer<float>& buffer)
-    {
-        juce::MidiBuffer midi;
-        processor.processBlock (buffer, midi);
-    }
+juce::AudioBuffer<float> randomStereo (int numSamples, unsigned seed, float range)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> distribution (-range, range);
+    juce::AudioBuffer<float> buffer (2, numSamples);
 
-    void setSwitches (TranzelAudioProcessor& processor, int combination)
-    {
-        processor.toMidSide->setValueNotifyingHost ((combination & 1) ? 1.0f : 0.0f);
-        processor.fromMidSide->setValueNotifyingHost ((combination & 2) ? 1.0f : 0.0f);
-        processor.toSampleDelta->setValueNotifyingHost ((combination & 4) ? 1.0f : 0.0f);
-        processor.fromSampleDelta->setValueNotifyingHost ((combination & 8) ? 1.0f : 0.0f);
-    }
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (channel, i, distribution (random));
 
-    std::pair<float, float> processOneFrame (TranzelAudioProcessor& processor, float left, float right)
-    {
-        juce::AudioBuffer<float> buffer (2, 1);
-        buffer.setSample (0, 0, left);
-        buffer.setSample (1, 0, right);
-        process (processor, buffer);
-        return { buffer.getSample (0, 0), buffer.getSample (1, 0) };
-    }
+    return buffer;
+}
 
-    constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
+void process (TranzelAudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+}
+
+void setSwitches (TranzelAudioProcessor& processor, int combination)
+{
+    processor.toMidSide->setValueNotifyingHost ((combination & 1) ? 1.0f : 0.0f);
+    processor.fromMidSide->setValueNotifyingHost ((combination & 2) ? 1.0f : 0.0f);
+    processor.toSampleDelta->setValueNotifyingHost ((combination & 4) ? 1.0f : 0.0f);
+    processor.fromSampleDelta->setValueNotifyingHost ((combination & 8) ? 1.0f : 0.0f);
+}
+
+std::pair<float, float> processOneFrame (TranzelAudioProcessor& processor, float left, float right)
+{
+    juce::AudioBuffer<float> buffer (2, 1);
+    buffer.setSample (0, 0, left);
+    buffer.setSample (1, 0, right);
+    process (processor, buffer);
+    return { buffer.getSample (0, 0), buffer.getSample (1, 0) };
+}
+
+constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 TEST (SignalChain, EverySwitchCombinationFollowsTheFormulasExactly)
@@ -210,7 +210,7 @@ TEST (SignalChain, MonoLayoutDoublesOrSilencesMidSide)
 TEST (SignalChain, ToSampleDeltaDifferencesFromZero)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
+    processor.enableAllBuses();     // as every plug-in client does
     setSwitches (processor, 4 | 8); // to-delta wins over from-delta
 
     const auto first = processOneFrame (processor, 1.0f, 1.0f);
@@ -256,7 +256,8 @@ TEST (SignalChain, CoefficientsMatchTheBilinearHighPass)
 
 TEST (SignalChain, ImplausibleRatesUseTheLastPlausibleOne)
 {
-    const auto b0At = [] (double rate) { return 2.0 * rate / (2.0 * rate + 10.0 * (double) 6.283186f); };
+    const auto b0At = [] (double rate)
+    { return 2.0 * rate / (2.0 * rate + 10.0 * (double) 6.283186f); };
 
     TranzelAudioProcessor processor;
 
@@ -418,9 +419,7 @@ TEST (SignalChain, KeptClampGainEqualsAFreshOneThroughLevelChanges)
         int frames;
     };
 
-    const LevelStep steps[] = { { 0.5f, false, 700 }, { 0.5f, true, 700 }, { 0.2f, false, 300 }, { 0.2f, true, 200 },
-                                { 0.9f, false, 100 }, { 0.9f, true, 600 }, { 0.0f, true, 64 }, { 0.7f, false, 1000 },
-                                { 0.7f, true, 1000 } };
+    const LevelStep steps[] = { { 0.5f, false, 700 }, { 0.5f, true, 700 }, { 0.2f, false, 300 }, { 0.2f, true, 200 }, { 0.9f, false, 100 }, { 0.9f, true, 600 }, { 0.0f, true, 64 }, { 0.7f, false, 1000 }, { 0.7f, true, 1000 } };
 
     for (size_t s = 0; s < std::size (steps); ++s)
     {
