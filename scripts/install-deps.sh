@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, installing and testing the plug-in needs.
-# Safe to run again: apt-get skips what is already there.
+# Installs every Debian package that building, installing and testing the plug-in needs, and any
+# further packages named as arguments. Safe to run again: only what is missing is installed.
 set -euo pipefail
 
 packages=(
@@ -14,6 +14,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils
     # a metric-compatible face that fontconfig substitutes for Helvetica
     fontconfig fonts-urw-base35
+    "$@"
 )
 
 sudo=""
