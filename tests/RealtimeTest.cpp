@@ -34,6 +34,12 @@ void operator delete (void* p) noexcept
 {
     std::free (p);
 }
+
+#if ! defined(__cpp_sized_deallocation)
+// <new> declares the sized form only where sized deallocation is on.
+void operator delete (void* p, std::size_t) noexcept;
+#endif
+
 void operator delete (void* p, std::size_t) noexcept
 {
     std::free (p);
