@@ -1,4 +1,4 @@
-#include "framework/AudioProcessorQuorvel.h"
+#include "tests/MinimalProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +9,9 @@
 namespace
 {
 /** A processor that records what the base hands to its hooks and echoes every frame. */
-class ProbeProcessor final : public juce::AudioProcessorQuorvel
+class ProbeProcessor final : public MinimalProcessor
 {
 public:
-    ProbeProcessor() { enableAllBuses(); } // as every plug-in client does
-
-    const juce::String getName() const override { return "Probe"; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-
     void PreCalculate() override
     {
         preCalculateFrames.push_back (framesProcessed);

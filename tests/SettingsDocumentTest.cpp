@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "tests/MinimalProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -134,28 +135,15 @@ public:
 };
 
 /** A processor with two parameters that have IDs around one that has none, counting its recalculations. */
-class ProbeProcessor final : public juce::AudioProcessorQuorvel
+class ProbeProcessor final : public MinimalProcessor
 {
 public:
     ProbeProcessor()
     {
-        enableAllBuses(); // as every plug-in client does
         addParameter (first = new juce::AudioParameterBool (juce::ParameterID { "a", 1 }, "A", false));
         addParameter (plain = new PlainParameter());
         addParameter (second = new juce::AudioParameterFloat (juce::ParameterID { "b", 1 }, "B", 0.0f, 1.0f, 0.5f));
     }
-
-    const juce::String getName() const override { return "Probe"; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
 
     void PreCalculate() override { ++preCalculateCalls; }
     StereoSample ProcessPerSample (StereoSample in) override { return in; }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "framework/AudioProcessorQuorvel.h"
+
+/** The framework's processor base with the host-facing boilerplate answered, for test probes that
+    only implement the per-frame hooks. Its buses are enabled, as every plug-in client does. */
+class MinimalProcessor : public juce::AudioProcessorQuorvel
+{
+public:
+    MinimalProcessor() { enableAllBuses(); }
+
+    const juce::String getName() const override { return "Probe"; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+};
