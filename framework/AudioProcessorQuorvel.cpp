@@ -1,4 +1,5 @@
 #include "AudioProcessorQuorvel.h"
+#include "ClassicLocale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ namespace
     {
         // Room for the widest finite double; adding 0.0 turns -0 into 0.
         char text[std::numeric_limits<double>::max_exponent10 + 8];
-        std::snprintf (text, sizeof (text), "%.0f", std::trunc (value) + 0.0);
+        ClassicLocale::Snprintf (text, sizeof (text), "%.0f", std::trunc (value) + 0.0);
         return text;
     }
 } // namespace
@@ -204,7 +205,7 @@ void AudioProcessorQuorvel::SaveSettingsDocument (MemoryBlock& destData, const S
         if (auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
         {
             char value[64];
-            std::snprintf (value, sizeof (value), "%.4f", (double) withId->getValue());
+            ClassicLocale::Snprintf (value, sizeof (value), "%.4f", (double) withId->getValue());
             settings.setAttribute (withId->getParameterID(), String (value));
             documentAttributes.erase (withId->getParameterID());
         }

@@ -11,7 +11,9 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     libgl-dev libcurl4-gnutls-dev lv2-dev
     # tests and benchmarks
-    googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils
+    googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils ccache
+    # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
+    ardour locales
     # a metric-compatible face that fontconfig substitutes for Helvetica
     fontconfig fonts-urw-base35
     "$@"
@@ -35,4 +37,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 else
     echo "All required packages are installed."
+fi
+
+# The tests format and read numbers under a locale whose decimal separator is a comma.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    echo "Generating the de_DE.UTF-8 locale"
+    $sudo sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    $sudo locale-gen
 fi
