@@ -14,6 +14,8 @@ packages=(
     googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils ccache
     # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
     ardour locales
+    # a sound server with a dummy driver, for the Standalone application's channel check
+    jackd2
     # a metric-compatible face that fontconfig substitutes for Helvetica
     fontconfig fonts-urw-base35
     "$@"
