@@ -87,7 +87,14 @@ namespace
     }
 } // namespace
 
-AudioProcessorQuorvel::AudioProcessorQuorvel() = default;
+// Both buses are declared enabled: hosts and wrappers that take a processor's default layout as it is
+// (the Standalone holder, some LV2 hosts) would otherwise open no channels at all.
+AudioProcessorQuorvel::AudioProcessorQuorvel()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", AudioChannelSet::stereo(), true))
+{
+}
 
 AudioProcessorQuorvel::~AudioProcessorQuorvel() = default;
 
@@ -189,16 +196,18 @@ void AudioProcessorQuorvel::getStateInformation (MemoryBlock& destData)
                             SystemStats::getFullUserName() });
 }
 
-void AudioProcessorQuorvel::SaveSettingsDocument (MemoryBlock& destData, const SaveCircumstances& circumstances)
+void AudioProcessorQuorvel::SaveSettingsDocument (MemoryBlock& destData, const SaveCircumstances& circumstances) const
 {
     XmlElement settings (settingsTag);
 
-    documentAttributes["plugin"] = getName();
-    documentAttributes["pluginversion"] = JucePlugin_VersionString;
-    documentAttributes["date_modified"] = formatUtcTime (circumstances.time);
-    documentAttributes["daw"] = GetDawName (circumstances.hostPath);
-    documentAttributes["samplerate"] = formatWholeNumber (getSampleRate());
-    documentAttributes["username"] = circumstances.userName;
+    // Built on a copy, so that saves only read the member and two of them may overlap.
+    auto attributes = documentAttributes;
+    attributes["plugin"] = getName();
+    attributes["pluginversion"] = JucePlugin_VersionString;
+    attributes["date_modified"] = formatUtcTime (circumstances.time);
+    attributes["daw"] = GetDawName (circumstances.hostPath);
+    attributes["samplerate"] = formatWholeNumber (getSampleRate());
+    attributes["username"] = circumstances.userName;
 
     for (auto* parameter : getParameters())
     {
@@ -207,11 +216,11 @@ void AudioProcessorQuorvel::SaveSettingsDocument (MemoryBlock& destData, const S
             char value[64];
             ClassicLocale::Snprintf (value, sizeof (value), "%.4f", (double) withId->getValue());
             settings.setAttribute (withId->getParameterID(), String (value));
-            documentAttributes.erase (withId->getParameterID());
+            attributes.erase (withId->getParameterID());
         }
     }
 
-    for (const auto& [name, value] : documentAttributes)
+    for (const auto& [name, value] : attributes)
         settings.setAttribute (name, value);
 
     copyXmlToBinary (settings, destData);
@@ -271,6 +280,8 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (settingsTag))
         return;
 
+    Array<AudioProcessorParameterWithID*> restored;
+
     for (auto* parameter : getParameters())
     {
         auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter);
@@ -282,11 +293,19 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
         float value = withId->getValue();
 
         if (element->hasAttribute (id))
+        {
             value = (float) readNumber (element->getStringAttribute (id));
+            restored.add (withId);
+        }
 
         // fmax first, so that a NaN becomes 0.
         withId->setValue ((float) std::fmin (std::fmax ((double) value, 0.0), 1.0));
     }
+
+    // Announced only once every value is set, and without a gesture, so that the host and the
+    // listeners show the restored values and no host records them as an edit.
+    for (auto* parameter : restored)
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 
     documentAttributes.clear();
 

@@ -62,7 +62,7 @@ public:
 
     /** Writes the settings document as getStateInformation does, with the given circumstances
         in place of the ones that getStateInformation asks the system for. */
-    void SaveSettingsDocument (MemoryBlock& destData, const SaveCircumstances& circumstances);
+    void SaveSettingsDocument (MemoryBlock& destData, const SaveCircumstances& circumstances) const;
 
     /** The host's name for the settings document: the later half of the segments of its
         executable's path, joined with "/"; empty for a path of fewer than two segments. */
@@ -75,8 +75,8 @@ private:
     int preCalculateCounter = 0;
     std::atomic<bool> preCalculatePending { true };
 
-    // Attributes carried from the last restore to the next save, in code-point order of their names.
-    // Only saving and restoring touch it, and a host never runs those concurrently on one instance.
+    // Attributes carried from the last restore to every later save, in code-point order of their names.
+    // A restore replaces it and saves only read it; a host never restores while it saves one instance.
     std::map<String, String> documentAttributes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorQuorvel)

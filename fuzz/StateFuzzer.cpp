@@ -25,7 +25,6 @@ void require (bool condition, const char* what)
 std::unique_ptr<TranzelAudioProcessor> makeProcessor()
 {
     auto processor = std::make_unique<TranzelAudioProcessor>();
-    processor->enableAllBuses(); // as every plug-in client does
     processor->setRateAndBufferSizeDetails (48000.0, 64);
     return processor;
 }

@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include <cstdio>
+#include <utility>
 
 using namespace juce;
 
@@ -84,6 +85,16 @@ TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor&
 TranzelAudioProcessorEditor::~TranzelAudioProcessorEditor()
 {
     stopTimer();
+
+    // A window closed in the middle of a drag still ends the host's gesture.
+    for (auto* knob : { &softClampLevelKnob, &dcRemoverKnob })
+    {
+        knob->removeListener (this);
+
+        if (std::exchange (openDragsOf (knob), 0) > 0)
+            knob->GetParameter()->endChangeGesture();
+    }
+
     setLookAndFeel (nullptr);
 }
 
@@ -136,14 +147,50 @@ void TranzelAudioProcessorEditor::resized()
     buttonClicked (nullptr);
 }
 
+AudioParameterFloatQuorvel* TranzelAudioProcessorEditor::parameterOf (const Slider* slider) const noexcept
+{
+    if (slider == &softClampLevelKnob)
+        return softClampLevelKnob.GetParameter();
+
+    if (slider == &dcRemoverKnob)
+        return dcRemoverKnob.GetParameter();
+
+    return nullptr;
+}
+
+void TranzelAudioProcessorEditor::writeSwitch (AudioParameterBool& toggle, float value)
+{
+    toggle.beginChangeGesture();
+    toggle.setValueNotifyingHost (value);
+    toggle.endChangeGesture();
+}
+
 //==============================================================================
 void TranzelAudioProcessorEditor::sliderValueChanged (Slider* slider)
 {
-    if (auto* knob = dynamic_cast<ParameterSlider*> (slider))
-        if (auto* parameter = knob->GetParameter())
-            parameter->setValueNotifyingHost ((float) knob->getValue());
+    if (auto* parameter = parameterOf (slider))
+        parameter->setValueNotifyingHost ((float) slider->getValue());
 
     tranzelProcessor.RequestPreCalculate();
+}
+
+int& TranzelAudioProcessorEditor::openDragsOf (const Slider* knob) noexcept
+{
+    return openDrags[knob == &softClampLevelKnob ? 0 : 1];
+}
+
+void TranzelAudioProcessorEditor::sliderDragStarted (Slider* slider)
+{
+    if (auto* parameter = parameterOf (slider))
+        if (openDragsOf (slider)++ == 0)
+            parameter->beginChangeGesture();
+}
+
+void TranzelAudioProcessorEditor::sliderDragEnded (Slider* slider)
+{
+    if (auto* parameter = parameterOf (slider))
+        if (openDragsOf (slider) > 0 && --openDragsOf (slider) == 0)
+            parameter->endChangeGesture();
 }
 
 void TranzelAudioProcessorEditor::buttonClicked (Button* button)
@@ -160,10 +207,10 @@ void TranzelAudioProcessorEditor::buttonClicked (Button* button)
         if (isOn (*toggle) == turnOn)
             continue;
 
-        toggle->setValueNotifyingHost (turnOn ? 1.0f : 0.0f);
+        writeSwitch (*toggle, turnOn ? 1.0f : 0.0f);
 
         if (turnOn)
-            getSwitch (i ^ 1)->setValueNotifyingHost (0.0f);
+            writeSwitch (*getSwitch (i ^ 1), 0.0f);
     }
 
     for (size_t i = 0; i < buttons.size(); ++i)

@@ -21,6 +21,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void sliderValueChanged (juce::Slider* slider) override;
+    /** A knob's drag, double-click reset or wheel turn is one change gesture towards the host. */
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
 
     /** Writes the switch of a clicked button; with null it only refreshes the controls. */
     void buttonClicked (juce::Button* button) override;
@@ -36,6 +39,10 @@ public:
 
 private:
     juce::AudioParameterBool* getSwitch (size_t index) const noexcept;
+    juce::AudioParameterFloatQuorvel* parameterOf (const juce::Slider* slider) const noexcept;
+    /** Writes a switch as one complete gesture: begin, value, end. */
+    static void writeSwitch (juce::AudioParameterBool& toggle, float value);
+    int& openDragsOf (const juce::Slider* knob) noexcept;
     void drawKnobCaption (juce::Graphics& g, const ParameterSlider& knob) const;
 
     juce::TextButton toMidSideButton;
@@ -48,6 +55,9 @@ private:
 
     ParameterSlider softClampLevelKnob;
     ParameterSlider dcRemoverKnob;
+    // Drag notifications can nest (a double-click arrives inside the drag its press began), while the
+    // host must see one gesture per parameter at a time.
+    std::array<int, 2> openDrags {};
 
     TranzelAudioProcessor& tranzelProcessor;
     QuorvelLookAndFeel quorvelLookAndFeel;

@@ -2,6 +2,8 @@
 #include "PluginEditor.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #if defined(__SSE2__) || defined(_M_X64)
     #include <emmintrin.h>
@@ -24,7 +26,7 @@ Parameter* addTo (juce::AudioProcessor& processor, Parameter* parameter)
 
 juce::AudioParameterBool* makeSwitch (const char* id, const char* name)
 {
-    return new juce::AudioParameterBool (juce::ParameterID { id, 0 }, name, false);
+    return new juce::AudioParameterBool (juce::ParameterID { id, 1 }, name, false);
 }
 
 inline bool isOn (const juce::AudioParameterBool& toggle) noexcept
@@ -51,6 +53,15 @@ inline float mappedValueOf (const juce::AudioParameterFloatQuorvel& parameter) n
 {
     const float value = parameter.GetMappedValue();
     return std::isnan (value) ? parameter.minimum : value;
+}
+
+/** The exact bits of a parameter's normalised value: any change, a NaN included, counts. */
+inline juce::uint32 valueBitsOf (const juce::AudioParameterFloatQuorvel& parameter) noexcept
+{
+    const float value = parameter.get();
+    juce::uint32 bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return bits;
 }
 } // namespace
 
@@ -100,9 +111,28 @@ juce::AudioProcessorEditor* TranzelAudioProcessor::createEditor()
     return new TranzelAudioProcessorEditor (*this);
 }
 
-// Preparing resets nothing: the chain follows a new rate at its next recalculation.
-void TranzelAudioProcessor::prepareToPlay (double, int) {}
+// Hosts prepare again after every change of rate or block size; the signal memory is kept.
+void TranzelAudioProcessor::prepareToPlay (double, int)
+{
+    RequestPreCalculate();
+}
+
 void TranzelAudioProcessor::releaseResources() {}
+
+// Hosts reset when processing stops (transport stop, locate), never while a block is processed.
+void TranzelAudioProcessor::reset()
+{
+    previousLeft = 0.0f;
+    previousRight = 0.0f;
+    accumulatorLeft = 0.0;
+    accumulatorRight = 0.0;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        dcFilter->previousOutput[channel] = 0.0;
+        dcFilter->previousInput[channel] = 0.0;
+    }
+}
 
 bool TranzelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -129,10 +159,20 @@ const juce::String TranzelAudioProcessor::getProgramName (int)
 }
 void TranzelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int) {}
+// Automation with no editor open reaches the filter and the ramp's speed before the next block.
+// Switches need nothing here: they are read at every frame.
+void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int)
+{
+    if (valueBitsOf (*softClampLevel) != recalculatedLevelBits || valueBitsOf (*dcRemover) != recalculatedCutOffBits)
+        RequestPreCalculate();
+}
 
 void TranzelAudioProcessor::PreCalculate()
 {
+    // Noted before the values are read: a change in between then counts at the next block.
+    recalculatedLevelBits = valueBitsOf (*softClampLevel);
+    recalculatedCutOffBits = valueBitsOf (*dcRemover);
+
     const double sampleRate = GetValidSampleRate();
     const double cutOff = (double) mappedValueOf (*dcRemover);
 
@@ -144,7 +184,16 @@ void TranzelAudioProcessor::PreCalculate()
     dcFilter->b1 = -(k * n);
     dcFilter->a1 = (k - w) * n;
 
-    levelStep = std::abs (targetLevel - currentLevel) / (rampSeconds * sampleRate);
+    // The speed is set for each new level, from the distance still to go, so that every new level is
+    // reached in 10 ms. A recalculation that finds the same level keeps the speed: the editor's ticks and
+    // the periodic recalculation then leave the ramp, and so the audio, exactly as it would be without them.
+    targetLevel = (double) mappedValueOf (*softClampLevel);
+
+    if (! std::equal_to<double>() (targetLevel, levelStepTarget))
+    {
+        levelStepTarget = targetLevel;
+        levelStep = std::abs (targetLevel - currentLevel) / (rampSeconds * sampleRate);
+    }
 }
 
 TranzelAudioProcessor::StereoSample TranzelAudioProcessor::ProcessPerSample (StereoSample in)

@@ -39,8 +39,12 @@ public:
     bool hasEditor() const override;
     juce::AudioProcessorEditor* createEditor() override;
 
+    /** Asks for a recalculation, so that a new rate reaches the filter at the next block; resets nothing. */
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
+    /** Clears the signal memory (previous samples, running sums, filter memory) when the host stops
+        processing; the level ramp keeps its level. */
+    void reset() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     int getNumPrograms() override;
@@ -51,6 +55,7 @@ public:
 
     void PreCalculate() override;
     StereoSample ProcessPerSample (StereoSample in) override;
+    /** Asks for a recalculation when either float parameter changed since the last one. */
     void ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int numSamples) override;
 
     juce::AudioParameterBool* const toMidSide;
@@ -80,9 +85,14 @@ private:
     double targetLevel = 1.0;
     double currentLevel = 1.0;
     double levelStep = 0.00003;
+    // The level that levelStep was set for; NaN until the first recalculation.
+    double levelStepTarget = std::numeric_limits<double>::quiet_NaN();
     // 10^(level / 20) for the level in clampGainLevel; NaN until the first from-delta frame computes it.
     double clampGainLevel = std::numeric_limits<double>::quiet_NaN();
     double clampGain = 1.0;
+    // Bit patterns of the normalised values that the last recalculation used.
+    juce::uint32 recalculatedLevelBits = 0;
+    juce::uint32 recalculatedCutOffBits = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TranzelAudioProcessor)
 };

@@ -86,7 +86,6 @@ float sampleOf (Input input, int channel, long i)
 std::unique_ptr<TranzelAudioProcessor> makeProcessor (int numChannels, int mode)
 {
     auto processor = std::make_unique<TranzelAudioProcessor>();
-    processor->enableAllBuses(); // as every plug-in client does
 
     const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;

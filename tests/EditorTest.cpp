@@ -16,17 +16,36 @@ namespace
 {
 using Write = std::pair<int, float>;
 
-/** Everything the editor tells the host, as (parameter index, value). */
+/** Everything the editor tells the host: the values as (parameter index, value), and the values with
+    the change gestures around them as text ("begin 4", "4=0.5", "end 4"). */
 struct HostWrites final : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
         writes.emplace_back (index, value);
+        events.add (juce::String (index) + "=" + juce::String (value));
+    }
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.add ("begin " + juce::String (index));
+    }
+
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.add ("end " + juce::String (index));
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
+    void clear()
+    {
+        writes.clear();
+        events.clear();
+    }
+
     std::vector<Write> writes;
+    juce::StringArray events;
 };
 
 /** A host's automation write: the parameter changes, nobody is notified. */
@@ -45,7 +64,6 @@ class EditorTest : public testing::Test
 protected:
     EditorTest()
     {
-        processor.enableAllBuses();
         processor.addListener (&host);
     }
 
@@ -286,6 +304,86 @@ TEST_F (EditorTest, KnobInputIsWrittenToTheHost)
     host.writes.clear();
     component.mouseDoubleClick (GuiTestHelpers::mouseEvent (level, { 55, 40 }, { 55, 40 }, {}, 2));
     EXPECT_TRUE (host.writes.empty());
+}
+
+TEST_F (EditorTest, EveryEditIsOneChangeGestureTowardsTheHost)
+{
+    hostSets (processor.fromSampleDelta, 1.0f);
+    hostSets (processor.softClampLevel, 0.9f);
+    editor->timerCallback();
+    auto& level = knob (processor.softClampLevel);
+    juce::Component& knobComponent = level;
+    const juce::Point<float> centre { 55, 40 };
+    const auto press = [&] (juce::ModifierKeys modifiers, int clicks)
+    { knobComponent.mouseDown (GuiTestHelpers::mouseEvent (level, centre, centre, modifiers, clicks)); };
+    const auto release = [&]
+    { knobComponent.mouseUp (GuiTestHelpers::mouseEvent (level, centre, centre)); };
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+
+    struct Edit
+    {
+        const char* name;
+        std::function<void()> perform;
+        juce::StringArray events;
+    };
+
+    const Edit edits[] = {
+        { "a button switching on writes itself and its partner", [&]
+          { click (button (0)); },
+          { "begin 0", "0=1", "end 0", "begin 1", "1=0", "end 1" } },
+        { "a button switching off writes itself", [&]
+          { click (button (0)); },
+          { "begin 0", "0=0", "end 0" } },
+        { "a drag is one gesture around its values", [&]
+          {
+              press (left, 1);
+              knobComponent.mouseDrag (GuiTestHelpers::mouseEvent (level, centre.translated (0, -25), centre));
+              knobComponent.mouseDrag (GuiTestHelpers::mouseEvent (level, centre.translated (0, 25), centre));
+              release();
+          },
+          { "begin 4", "4=*", "4=*", "end 4" } },
+        { "a Ctrl-click returns to the default in a gesture", [&]
+          {
+              press (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier), 1);
+              release();
+          },
+          { "begin 4", "4=0.5", "end 4" } },
+        { "a double-click's press, reset and release give whole gestures, never nested ones", [&]
+          {
+              hostSets (processor.softClampLevel, 0.9f);
+              editor->timerCallback();
+              press (left, 1);
+              release();
+              press (left, 2);
+              knobComponent.mouseDoubleClick (GuiTestHelpers::mouseEvent (level, centre, centre, left, 2));
+              release();
+          },
+          { "begin 4", "end 4", "begin 4", "4=0.5", "end 4" } },
+    };
+
+    hostSets (processor.softClampLevel, 0.5f);
+    editor->timerCallback();
+
+    for (const auto& edit : edits)
+    {
+        SCOPED_TRACE (edit.name);
+        host.clear();
+        edit.perform();
+
+        // "4=*" stands for any value written to parameter 4.
+        bool matches = host.events.size() == edit.events.size();
+        for (int i = 0; matches && i < edit.events.size(); ++i)
+            matches = edit.events[i].endsWith ("*") ? host.events[i].startsWith (edit.events[i].dropLastCharacters (1))
+                                                    : host.events[i] == edit.events[i];
+
+        EXPECT_TRUE (matches) << host.events.joinIntoString (", ") << " instead of " << edit.events.joinIntoString (", ");
+    }
+
+    // Closing the window in the middle of a drag still ends the gesture.
+    host.clear();
+    press (left, 1);
+    editor.reset();
+    EXPECT_EQ (host.events.joinIntoString (", "), "begin 4, end 4");
 }
 
 TEST_F (EditorTest, TicksClicksAndKnobChangesAskForARecalculation)

@@ -3,12 +3,10 @@
 #include "framework/AudioProcessorQuorvel.h"
 
 /** The framework's processor base with the host-facing boilerplate answered, for test probes that
-    only implement the per-frame hooks. Its buses are enabled, as every plug-in client does. */
+    only implement the per-frame hooks. */
 class MinimalProcessor : public juce::AudioProcessorQuorvel
 {
 public:
-    MinimalProcessor() { enableAllBuses(); }
-
     const juce::String getName() const override { return "Probe"; }
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using Set = juce::AudioChannelSet;
 
 TEST (Processor, ListsItsSixParametersInHostOrder)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     const auto& parameters = processor.getParameters();
 
     struct Expected
@@ -70,8 +71,6 @@ TEST (Processor, AcceptsMonoAndStereoWithEqualInputAndOutput)
 
     TranzelAudioProcessor processor;
 
-    processor.enableAllBuses(); // as every plug-in client does
-
     for (const auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
@@ -90,7 +89,6 @@ TEST (Processor, AcceptsMonoAndStereoWithEqualInputAndOutput)
 TEST (Processor, AnswersTheHostsSimpleQuestions)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
 
     EXPECT_EQ (processor.getName(), "Quorvel Tranzel");
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
@@ -105,7 +103,6 @@ TEST (Processor, AnswersTheHostsSimpleQuestions)
 TEST (Processor, HasOneUnnamedProgramThatChangesNothing)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     processor.toMidSide->setValueNotifyingHost (1.0f);
     processor.dcRemover->setValueNotifyingHost (0.8f);
 
@@ -124,23 +121,39 @@ TEST (Processor, HasOneUnnamedProgramThatChangesNothing)
     EXPECT_EQ (processor.getProgramName (0), "");
 }
 
-TEST (Processor, PreparingChangesNothingUntilTheNextRecalculation)
+TEST (Processor, PreparingAppliesANewRateAtTheNextBlockAndKeepsTheSignal)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
+    processor.fromSampleDelta->setValueNotifyingHost (1.0f);
     processor.setRateAndBufferSizeDetails (48000.0, 64);
     juce::AudioBuffer<float> buffer (2, 64);
-    buffer.clear();
     juce::MidiBuffer midi;
+    buffer.clear();
+    buffer.setSample (0, 0, 1.0f);
     processor.processBlock (buffer, midi);
     const double b0At48k = processor.getDcFilter().b0;
+    const double sum = processor.getAccumulatorLeft();
 
     processor.setRateAndBufferSizeDetails (44100.0, 64);
     processor.prepareToPlay (44100.0, 64);
-    processor.processBlock (buffer, midi);
-    EXPECT_EQ (processor.getDcFilter().b0, b0At48k);
+    EXPECT_EQ (processor.getAccumulatorLeft(), sum);
 
-    processor.RequestPreCalculate();
+    buffer.clear();
     processor.processBlock (buffer, midi);
+    EXPECT_NEAR (processor.getDcFilter().b0, 88200.0 / (88200.0 + 10.0 * (double) 6.283186f), 1e-9);
     EXPECT_NE (processor.getDcFilter().b0, b0At48k);
+    EXPECT_EQ (processor.getAccumulatorLeft(), sum);
+}
+
+// What a holder that takes the default layout as it is (the Standalone application) asks for.
+TEST (Processor, AFreshInstanceOpensAStereoInputAndOutput)
+{
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+
+    EXPECT_EQ (processor->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor->getMainBusNumOutputChannels(), 2);
+    EXPECT_EQ (processor->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor->getTotalNumOutputChannels(), 2);
+    EXPECT_TRUE (processor->getBus (true, 0)->isEnabledByDefault());
+    EXPECT_TRUE (processor->getBus (false, 0)->isEnabledByDefault());
 }

@@ -48,7 +48,6 @@ void operator delete (void* p, std::size_t) noexcept
 TEST (Realtime, ProcessBlockAllocatesNothingInAnyMode)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;

@@ -203,7 +203,6 @@ TEST (SettingsDocument, FreshProcessorWritesEveryAttributeInOrder)
 TEST (SettingsDocument, WorkedExampleGivesTheExactText)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses();
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
     processor.toMidSide->setValueNotifyingHost (1.0f);
@@ -525,3 +524,47 @@ TEST (SettingsDocument, NeverReadsPastTheGivenBytes)
     munmap (pages, 2 * pageSize);
 }
 #endif
+
+TEST (SettingsDocument, RestoreAnnouncesEachRestoredParameterWithoutAGesture)
+{
+    /** Records what a host hears, and the values it can read when it hears them. */
+    struct HostRecorder final : juce::AudioProcessorListener
+    {
+        std::vector<std::pair<int, float>> changes;
+        std::vector<std::vector<float>> valuesSeen;
+        int gestures = 0;
+        const juce::AudioProcessor* processor = nullptr;
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            changes.emplace_back (index, value);
+            valuesSeen.push_back (valuesOf (*processor));
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestures; }
+    };
+
+    TranzelAudioProcessor processor;
+    HostRecorder host;
+    host.processor = &processor;
+    processor.addListener (&host);
+
+    // Only the parameters with an attribute are announced, each once, after all of them are set.
+    restoreXml (processor, "<settings todelta=\"1.0000\" highpass=\"0.2500\" clamplev=\"junk\" other=\"1\"/>");
+
+    const std::vector<std::pair<int, float>> expected { { 2, 1.0f }, { 4, 0.0f }, { 5, 0.25f } };
+    EXPECT_EQ (expected, host.changes);
+    EXPECT_EQ (0, host.gestures);
+
+    for (const auto& seen : host.valuesSeen)
+        EXPECT_EQ ((std::vector<float> { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.25f }), seen);
+
+    // A rejected document announces nothing.
+    host.changes.clear();
+    restoreXml (processor, "<other toms=\"1\"/>");
+    EXPECT_TRUE (host.changes.empty());
+
+    processor.removeListener (&host);
+}

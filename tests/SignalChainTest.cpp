@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -18,14 +19,34 @@ struct ReferenceChain
     double sums[2] = { 0.0, 0.0 };
     double b0 = 0.0, b1 = 0.0, a1 = 0.0, lastOut[2] = { 0.0, 0.0 }, lastIn[2] = { 0.0, 0.0 };
     double target = 1.0, current = 1.0, step = 0.00003;
+    double stepTarget = std::numeric_limits<double>::quiet_NaN();
+    double recalculatedLevel = stepTarget, recalculatedCutOff = stepTarget;
 
     void preCalculate()
     {
+        recalculatedLevel = levelDb;
+        recalculatedCutOff = cutOff;
         const double k = 2.0 * sampleRate, w = cutOff * (double) 6.283186f, n = 1.0 / (k + w);
         b0 = k * n;
         b1 = -(k * n);
         a1 = (k - w) * n;
-        step = std::abs (target - current) / (0.01 * sampleRate);
+        target = levelDb;
+
+        // A new level gets the speed that reaches it in 10 ms; the same level keeps the speed it has.
+        if (! std::equal_to<double>() (target, stepTarget))
+        {
+            stepTarget = target;
+            step = std::abs (target - current) / (0.01 * sampleRate);
+        }
+    }
+
+    /** A block recalculates when asked to, and when either float parameter moved since the last time. */
+    void startBlock (bool requested)
+    {
+        const std::equal_to<double> same;
+
+        if (requested || ! same (levelDb, recalculatedLevel) || ! same (cutOff, recalculatedCutOff))
+            preCalculate();
     }
 
     std::pair<float, float> frame (float l, float r)
@@ -116,7 +137,6 @@ TEST (SignalChain, EverySwitchCombinationFollowsTheFormulasExactly)
     {
         SCOPED_TRACE (combination);
         TranzelAudioProcessor processor;
-        processor.enableAllBuses(); // as every plug-in client does
         processor.setRateAndBufferSizeDetails (48000.0, 4096);
         setSwitches (processor, combination);
         processor.softClampLevel->setValueNotifyingHost (0.3f);
@@ -136,7 +156,7 @@ TEST (SignalChain, EverySwitchCombinationFollowsTheFormulasExactly)
             auto buffer = randomStereo (block == 0 ? 300 : 4096, 17u + (unsigned) (combination * 2 + block), 1.5f);
             const auto input = buffer;
             process (processor, buffer);
-            reference.preCalculate();
+            reference.startBlock (true);
 
             for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
@@ -169,7 +189,6 @@ TEST (SignalChain, MidSideStageWithoutScaling)
     for (const auto& c : cases)
     {
         TranzelAudioProcessor processor;
-        processor.enableAllBuses(); // as every plug-in client does
         setSwitches (processor, c.combination);
         const auto [left, right] = processOneFrame (processor, c.left, c.right);
         EXPECT_EQ (left, c.expectedLeft) << c.combination;
@@ -178,8 +197,6 @@ TEST (SignalChain, MidSideStageWithoutScaling)
 
     // Encoding then decoding gives (-2L, 2R).
     TranzelAudioProcessor encoder, decoder;
-    encoder.enableAllBuses();
-    decoder.enableAllBuses();
     setSwitches (encoder, 1);
     setSwitches (decoder, 2);
     const auto [mid, side] = processOneFrame (encoder, 0.25f, -0.5f);
@@ -193,7 +210,6 @@ TEST (SignalChain, MonoLayoutDoublesOrSilencesMidSide)
     for (const auto& [combination, expected] : { std::pair { 1, 0.5f }, std::pair { 2, 0.0f } })
     {
         TranzelAudioProcessor processor;
-        processor.enableAllBuses(); // as every plug-in client does
         juce::AudioProcessor::BusesLayout mono;
         mono.inputBuses.add (juce::AudioChannelSet::mono());
         mono.outputBuses.add (juce::AudioChannelSet::mono());
@@ -210,7 +226,6 @@ TEST (SignalChain, MonoLayoutDoublesOrSilencesMidSide)
 TEST (SignalChain, ToSampleDeltaDifferencesFromZero)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses();     // as every plug-in client does
     setSwitches (processor, 4 | 8); // to-delta wins over from-delta
 
     const auto first = processOneFrame (processor, 1.0f, 1.0f);
@@ -242,7 +257,6 @@ TEST (SignalChain, CoefficientsMatchTheBilinearHighPass)
     for (const auto& c : cases)
     {
         TranzelAudioProcessor processor;
-        processor.enableAllBuses(); // as every plug-in client does
         processor.setRateAndBufferSizeDetails (c.sampleRate, 16);
         processor.dcRemover->setValueNotifyingHost (c.normalisedCutOff);
         processOneFrame (processor, 0.0f, 0.0f);
@@ -261,7 +275,6 @@ TEST (SignalChain, ImplausibleRatesUseTheLastPlausibleOne)
 
     TranzelAudioProcessor processor;
 
-    processor.enableAllBuses(); // as every plug-in client does
     processor.setRateAndBufferSizeDetails (0.0, 16);
     processOneFrame (processor, 0.0f, 0.0f);
     EXPECT_NEAR (processor.getDcFilter().b0, b0At (96000.0), 1e-12);
@@ -275,33 +288,34 @@ TEST (SignalChain, ImplausibleRatesUseTheLastPlausibleOne)
     EXPECT_NEAR (processor.getDcFilter().b0, b0At (44100.0), 1e-12);
 }
 
-TEST (SignalChain, RampStartsAtOneDecibelAndArrivesAfterARecalculation)
+TEST (SignalChain, RampLeavesOneDecibelAndReachesTheLevelIn10Milliseconds)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     setSwitches (processor, 8);
 
-    // The first recalculation finds the ramp at rest, so the sums are held at 10^(1/20).
-    juce::AudioBuffer<float> buffer (2, 512);
+    // A fresh instance holds its sums at 10^(1/20) and covers the 9 dB to +10 dB in 480 frames at 48 kHz.
+    juce::AudioBuffer<float> buffer (2, 480);
     buffer.clear();
-    for (int i = 0; i < 512; ++i)
+    for (int i = 0; i < 480; ++i)
         buffer.setSample (0, i, 20.0f);
-    process (processor, buffer);
-
-    EXPECT_EQ (processor.getLevelStep(), 0.0);
-    EXPECT_EQ (processor.getCurrentLevel(), 1.0);
-    EXPECT_NEAR (processor.getAccumulatorLeft(), std::pow (10.0, 1.0 / 20.0), 1e-12);
-
-    // The next one gives the speed to cover 9 dB in 10 ms: 480 frames at 48 kHz.
-    processor.RequestPreCalculate();
-    for (int i = 0; i < 512; ++i)
-        buffer.setSample (0, i, 20.0f);
+    buffer.setSample (0, 0, 0.0f);
+    buffer.setSample (0, 1, 0.1f); // a sum far below every bound: the first frames show the start level
     process (processor, buffer);
 
     EXPECT_NEAR (processor.getLevelStep(), 9.0 / 480.0, 1e-15);
-    EXPECT_EQ (processor.getCurrentLevel(), 10.0);
+    EXPECT_NEAR (processor.getCurrentLevel(), 10.0, 1e-12);
     EXPECT_NEAR (processor.getAccumulatorLeft(), std::sqrt (10.0), 1e-9);
+
+    // Frame 2 is the first with the sum at its bound: still close to the start level of +1 dB.
+    TranzelAudioProcessor fresh;
+    fresh.setRateAndBufferSizeDetails (48000.0, 512);
+    setSwitches (fresh, 8);
+    juce::AudioBuffer<float> three (2, 3);
+    three.clear();
+    three.setSample (0, 2, 20.0f);
+    process (fresh, three);
+    EXPECT_NEAR (fresh.getAccumulatorLeft(), std::pow (10.0, (1.0 + 3.0 * 9.0 / 480.0) / 20.0), 1e-12);
 }
 
 TEST (SignalChain, ClampLevelsHoldTheRunningSums)
@@ -311,7 +325,6 @@ TEST (SignalChain, ClampLevelsHoldTheRunningSums)
     for (const auto& [normalised, bound] : levels)
     {
         TranzelAudioProcessor processor;
-        processor.enableAllBuses(); // as every plug-in client does
         processor.setRateAndBufferSizeDetails (48000.0, 4096);
         setSwitches (processor, 8);
         processor.softClampLevel->setValueNotifyingHost (normalised);
@@ -338,7 +351,6 @@ TEST (SignalChain, ClampLevelsHoldTheRunningSums)
 TEST (SignalChain, ConstantInputIsSummedAndItsDcRemoved)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     processor.setRateAndBufferSizeDetails (48000.0, 48000);
     setSwitches (processor, 8);
 
@@ -351,7 +363,7 @@ TEST (SignalChain, ConstantInputIsSummedAndItsDcRemoved)
     // Each sum grows by v * 0.31623 per frame until the clamp holds it.
     const double perFrame = (double) (0.001f * 0.31623f);
     EXPECT_NEAR (buffer.getSample (0, 0), perFrame * processor.getDcFilter().b0, 1e-9);
-    EXPECT_NEAR (processor.getAccumulatorLeft(), std::pow (10.0, 1.0 / 20.0), 1e-12);
+    EXPECT_NEAR (processor.getAccumulatorLeft(), std::sqrt (10.0), 1e-9);
     EXPECT_LT (std::abs (buffer.getSample (0, 47999)), 1e-3f);
     EXPECT_LT (std::abs (buffer.getSample (1, 47999)), std::abs (buffer.getSample (1, 2000)));
 }
@@ -359,7 +371,6 @@ TEST (SignalChain, ConstantInputIsSummedAndItsDcRemoved)
 TEST (SignalChain, RunningSumsRecoverFromNaN)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     processor.setRateAndBufferSizeDetails (48000.0, 64);
     setSwitches (processor, 8);
 
@@ -387,7 +398,6 @@ TEST (SignalChain, RunningSumsRecoverFromNaN)
 TEST (SignalChain, StateSurvivesSwitching)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     setSwitches (processor, 4);
     processOneFrame (processor, 0.5f, 0.25f);
     setSwitches (processor, 0);
@@ -403,7 +413,6 @@ TEST (SignalChain, StateSurvivesSwitching)
 TEST (SignalChain, KeptClampGainEqualsAFreshOneThroughLevelChanges)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     processor.setRateAndBufferSizeDetails (48000.0, 1024);
     setSwitches (processor, 8);
 
@@ -433,8 +442,7 @@ TEST (SignalChain, KeptClampGainEqualsAFreshOneThroughLevelChanges)
         const auto input = buffer;
         process (processor, buffer);
 
-        if (s == 0 || steps[s].request)
-            reference.preCalculate();
+        reference.startBlock (s == 0 || steps[s].request);
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {

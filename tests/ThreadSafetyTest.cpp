@@ -174,7 +174,6 @@ private:
 TEST (ThreadSafety, AudioRunsWhileTheMessageThreadRestoresSavesAndEdits)
 {
     TranzelAudioProcessor processor;
-    processor.enableAllBuses(); // as every plug-in client does
     processor.setRateAndBufferSizeDetails (48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
 

@@ -137,25 +137,21 @@ TEST_P (HostedFormat, StateSavedThroughTheHostRestoresIntoASecondInstanceExactly
     ASSERT_NE (restored, nullptr);
     restored->setStateInformation (state.getData(), (int) state.getSize());
 
-    // The restore sets the parameters without notifying anyone. JUCE's VST3 client reads them back for
-    // the host after every restore; its LV2 client reports only notified changes, so an LV2 host goes
-    // on showing the values it had, and only the audio below can tell there.
-    if (GetParam() == Format::vst3)
-    {
-        for (size_t index = 0; index < saved.size(); ++index)
-        {
-            auto* parameter = findParameter (*restored, parameterNames[index]);
-            ASSERT_NE (parameter, nullptr);
-            EXPECT_EQ (parameter->getValue(), saved[index]) << parameterNames[index];
-        }
-    }
-
     // The restored values are the ones the audio runs on, not only the ones the host shows.
     auto configured = createInstance();
     ASSERT_NE (configured, nullptr);
     ASSERT_TRUE (applyParameterValues (*configured, saved));
 
     EXPECT_EQ (firstDifference (renderStereo (*restored, input), renderStereo (*configured, input)), -1);
+
+    // The restore announces its values, so the host shows them too: JUCE's VST3 client reads them back
+    // at once, its LV2 client sends them to the host from the next processed block on.
+    for (size_t index = 0; index < saved.size(); ++index)
+    {
+        auto* parameter = findParameter (*restored, parameterNames[index]);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getValue(), saved[index]) << parameterNames[index];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltPlugIn, HostedFormat, testing::Values (Format::vst3, Format::lv2),

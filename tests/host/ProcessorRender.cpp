@@ -29,7 +29,6 @@ bool applyParameterValues (juce::AudioProcessor& processor, const ParameterValue
 
 StereoSignal renderStereo (juce::AudioProcessor& processor, const StereoSignal& input)
 {
-    processor.enableAllBuses();
     processor.setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
     processor.prepareToPlay (sampleRate, maximumBlockSize);
 

@@ -8,6 +8,8 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace quorvel::host;
 
 namespace
@@ -174,4 +176,47 @@ TEST_F (Vst3Host, ExportsOneProgramWithAnEmptyName)
 
     unitInfo->release();
     EXPECT_EQ (instance->getCurrentProgram(), 0);
+}
+
+TEST_F (Vst3Host, AutomationWithTheEditorClosedReachesTheFilterAtTheNextBlock)
+{
+    // Two instances summing the same constant; only one of them has its DC Remover automated.
+    auto automated = plugin->createInstance();
+    ASSERT_NE (automated, nullptr);
+    juce::AudioPluginInstance* const instances[] = { instance.get(), automated.get() };
+
+    for (auto* each : instances)
+    {
+        each->setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
+        each->prepareToPlay (sampleRate, maximumBlockSize);
+        findParameter (*each, "From Sample Delta")->setValueNotifyingHost (1.0f);
+    }
+
+    juce::AudioBuffer<float> buffers[2] { { 2, 256 }, { 2, 256 } };
+    juce::MidiBuffer midi;
+
+    const auto processBoth = [&]
+    {
+        for (size_t i = 0; i < 2; ++i)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                juce::FloatVectorOperations::fill (buffers[i].getWritePointer (channel), 0.002f, 256);
+
+            instances[i]->processBlock (buffers[i], midi);
+        }
+    };
+
+    processBoth();
+    processBoth();
+    ASSERT_EQ (buffers[0].getSample (0, 255), buffers[1].getSample (0, 255));
+
+    findParameter (*automated, "DC Remover")->setValueNotifyingHost (1.0f);
+    processBoth();
+
+    // 100 Hz instead of 10 Hz takes the constant away faster from the block's first frame on.
+    EXPECT_LT (std::abs (buffers[1].getSample (0, 0)), std::abs (buffers[0].getSample (0, 0)));
+    EXPECT_LT (std::abs (buffers[1].getSample (1, 255)), std::abs (buffers[0].getSample (1, 255)));
+
+    for (auto* each : instances)
+        each->releaseResources();
 }

@@ -31,4 +31,9 @@ audio_in=$(grep -A1 'lv2core#AudioPort' "$work/info.txt" | grep -c 'lv2core#Inpu
 audio_out=$(grep -A1 'lv2core#AudioPort' "$work/info.txt" | grep -c 'lv2core#OutputPort')
 [ "$audio_in" -eq 2 ] && [ "$audio_out" -eq 2 ] || fail "expected 2 audio inputs and 2 outputs, found $audio_in and $audio_out"
 
+# The version travels as the release's revision and as LV2's minor.micro pair (JUCE's own LV2 host reads
+# neither and lists every LV2 plug-in with an empty version).
+grep -qF 'doap:revision "313"' "$bundle"/*.ttl || fail "the bundle does not give the release 313"
+grep -qE 'lv2:microVersion 313 ;' "$bundle"/*.ttl || fail "the bundle does not give the micro version 313"
+
 echo "lilv reads <$uri> from $bundle without complaint."
