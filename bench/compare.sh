@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs the side-by-side comparison through JUCE's LV2 hosting, then Debian's lv2bench on our LV2 bundle.
+# Runs the side-by-side comparisons: through JUCE's LV2 hosting (processBlock), through our own lilv host
+# (run() alone), then Debian's lv2bench on our LV2 bundle.
 # Usage: bench/compare.sh BUILD_DIR [LV2_BUNDLE]   (a build configured with -DQUORVEL_BUILD_BENCHMARKS=ON;
 #        LV2_BUNDLE, another build's "Quorvel Tranzel.lv2", stands in for the one in BUILD_DIR)
 set -euo pipefail
 
 build="$(cd "${1:?usage: bench/compare.sh BUILD_DIR}" && pwd)"
 compare="$build/bench/compare_plugins/QuorvelComparePlugins_artefacts/Release/QuorvelComparePlugins"
+timer="$build/bench/lv2_run_timer/QuorvelLv2RunTimer"
 bundles="$build/plugin/QuorvelTranzel_artefacts/Release/LV2"
 if [ -n "${2:-}" ]; then
     bundles="$(cd "$(dirname "$2")" && pwd)"
@@ -18,6 +20,10 @@ trap 'rm -rf "$home"' EXIT
 
 echo "== JUCE LV2 host: our plug-in against Debian's LV2 plug-ins"
 HOME="$home" "$compare" ${2:+"$2"} 2> >(grep -v "lilv_world_add_plugin(): warning: Reloading" >&2)
+
+echo
+echo "== lilv host, run() alone: our LV2 against Debian's LV2 plug-ins"
+HOME="$home" "$timer" ${2:+--bundle "$bundles/$(basename "$2")"}
 
 echo
 echo "== lv2bench (lilv-utils) on our LV2 at its defaults"
