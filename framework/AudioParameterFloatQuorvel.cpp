@@ -1,8 +1,10 @@
 #include "AudioParameterFloatQuorvel.h"
 
+#include "ClassicLocale.h"
+
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace juce
@@ -12,6 +14,18 @@ namespace
 {
     constexpr size_t unitBufferSize = 20;
     constexpr size_t textBufferSize = 50;
+    constexpr double unreadable = std::numeric_limits<double>::quiet_NaN();
+    // Frequencies below this are shown as their period.
+    constexpr double lowestFrequencyShownInHertz = 0.3;
+
+    /** Exact comparison, as the texts' rules mean it (a range of exactly 0 to 1, a frequency of exactly 0,
+        a count of exactly 1, no division by exactly 0); written so that -Wfloat-equal, which is there to
+        catch accidental exact comparisons, does not flag these deliberate ones. Like ==, false for NaN. */
+    template <typename Number>
+    bool isExactly (Number a, Number b) noexcept
+    {
+        return std::equal_to<Number>() (a, b);
+    }
 
     /** Rounds halves away from zero; values beyond int (and NaN) are pinned rather than left undefined. */
     int roundHalfAwayFromZero (double v) noexcept
@@ -80,17 +94,173 @@ namespace
         { 0.001, " ms", " ms" },
         { 0.000001, " micros", " micros" },
     };
+
+    bool isDigit (char c) noexcept
+    {
+        return c >= '0' && c <= '9';
+    }
+
+    bool isSpace (char c) noexcept
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
+
+    const char* skipSpaces (const char* p) noexcept
+    {
+        while (isSpace (*p))
+            ++p;
+
+        return p;
+    }
+
+    std::string trimmed (const std::string& text)
+    {
+        const char* start = skipSpaces (text.c_str());
+        const char* end = text.c_str() + std::strlen (text.c_str());
+
+        while (end > start && isSpace (end[-1]))
+            --end;
+
+        return std::string (start, end);
+    }
+
+    char lowerAscii (char c) noexcept
+    {
+        return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c;
+    }
+
+    /** ASCII letters compared without case; other bytes, such as those of a UTF-8 unit, exactly. */
+    bool equalsIgnoringCase (const std::string& a, const std::string& b) noexcept
+    {
+        if (a.size() != b.size())
+            return false;
+
+        for (size_t i = 0; i < a.size(); ++i)
+            if (lowerAscii (a[i]) != lowerAscii (b[i]))
+                return false;
+
+        return true;
+    }
+
+    /** Reads a decimal number ("12", "-3.5", "+0,25") at `p` and moves `p` past it. A '.' or a ','
+        before a digit is the decimal separator, so "3,2" typed where a comma is the decimal sign reads
+        as 3.2. JUCE's reader converts the digits in the "C" locale, whatever the process has set. */
+    bool readNumber (const char*& p, double& number)
+    {
+        const char* q = p;
+        std::string digits;
+
+        if (*q == '+' || *q == '-')
+        {
+            if (*q == '-')
+                digits += '-';
+
+            ++q;
+        }
+
+        bool anyDigit = false;
+        bool separatorSeen = false;
+
+        for (;; ++q)
+        {
+            if (isDigit (*q))
+            {
+                digits += *q;
+                anyDigit = true;
+            }
+            else if ((*q == '.' || *q == ',') && ! separatorSeen && isDigit (q[1]))
+            {
+                digits += '.';
+                separatorSeen = true;
+            }
+            else
+            {
+                break;
+            }
+        }
+
+        if (! anyDigit)
+            return false;
+
+        auto reader = CharPointer_UTF8 (digits.c_str());
+        number = CharacterFunctions::readDoubleValue (reader);
+        p = q;
+        return true;
+    }
+
+    /** Reads a duration in the words that ShowDuration writes ("17 sec", "1 hour, 2 minutes").
+        Those texts are rounded down: "17 sec" stands for 17 up to 18 seconds. The result lies a
+        thousandth of the last unit read (given back in `lastUnit`) above the count, so that the rounding
+        of the mapping cannot carry it below the count and the value read back shows the typed text. */
+    bool readDuration (const std::string& text, double& seconds, double& lastUnit)
+    {
+        const char* p = skipSpaces (text.c_str());
+        double total = 0.0;
+
+        for (;;)
+        {
+            double count = 0.0;
+
+            if (! readNumber (p, count))
+                return false;
+
+            p = skipSpaces (p);
+            const char* wordEnd = p;
+
+            while ((*wordEnd >= 'a' && *wordEnd <= 'z') || (*wordEnd >= 'A' && *wordEnd <= 'Z'))
+                ++wordEnd;
+
+            const std::string word (p, wordEnd);
+            const DurationUnit* found = nullptr;
+
+            for (const auto& durationUnit : durationUnits)
+                if (equalsIgnoringCase (word, durationUnit.singular + 1) || equalsIgnoringCase (word, durationUnit.plural + 1))
+                    found = &durationUnit;
+
+            if (found == nullptr)
+                return false;
+
+            total += count * found->seconds;
+            lastUnit = found->seconds;
+            p = skipSpaces (wordEnd);
+
+            if (*p == 0)
+                break;
+
+            if (*p != ',')
+                return false;
+
+            p = skipSpaces (p + 1);
+        }
+
+        seconds = total + lastUnit / 1000.0;
+        return true;
+    }
+
+    /** (log v - log minimum) / (log maximum - log minimum): the inverse of the logarithmic mapping.
+        A value of 0 or below lies beyond the minimum's end. */
+    double logarithmicPosition (double v, float minimum, float maximum) noexcept
+    {
+        const double logMinimum = std::log ((double) minimum);
+        const double logV = v > 0.0 ? std::log (v) : -std::numeric_limits<double>::infinity();
+        return (logV - logMinimum) / (std::log ((double) maximum) - logMinimum);
+    }
 } // namespace
 
 AudioParameterFloatQuorvel::AudioParameterFloatQuorvel (String idToUse, String nameToUse, float minimumToUse, float maximumToUse, float,
                                                         ValueTranslation translationToUse, std::string unitToUse)
-    : AudioParameterFloat (ParameterID { idToUse, 0 },
+    // The JUCE range stays 0 to 1: it stores the value it is given, so the value a host sets is the
+    // value it reads back and saves, bit for bit. A range with the real mapping would store the mapped
+    // value and convert back, which neither keeps every normalised value nor restores them exactly.
+    : AudioParameterFloat (ParameterID { idToUse, 1 },
                            nameToUse,
                            NormalisableRange<float> (0.0f, 1.0f, 0.0f, 1.0f, false),
                            0.5f,
-                           AudioParameterFloatAttributes().withStringFromValueFunction (
-                               [this] (float v, int)
-                               { return stringFromBytes (GetValueAsText (v)); }))
+                           AudioParameterFloatAttributes()
+                               .withStringFromValueFunction ([this] (float v, int)
+                                                             { return stringFromBytes (GetValueAsText (v)); })
+                               .withValueFromStringFunction ([this] (const String& text)
+                                                             { return GetValueFromText (text); }))
     , translation (translationToUse)
     , minimum (minimumToUse)
     , maximum (maximumToUse)
@@ -122,12 +292,18 @@ float AudioParameterFloatQuorvel::GetMappedValue() const noexcept
     return minimum + x * (maximum - minimum);
 }
 
+std::string AudioParameterFloatQuorvel::unitBytes() const
+{
+    char text[unitBufferSize];
+    ClassicLocale::Snprintf (text, sizeof (text), "%s", unit.toRawUTF8());
+    dropCutCharacter (text);
+    return text;
+}
+
 std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
 {
-    char unitText[unitBufferSize];
-    std::snprintf (unitText, sizeof (unitText), "%s", unit.toRawUTF8());
-    dropCutCharacter (unitText);
-
+    const std::string unitString = unitBytes();
+    const char* const unitText = unitString.c_str();
     char text[textBufferSize] = {};
     const bool signedRange = minimum < 0.0f;
 
@@ -136,9 +312,9 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
         case Linear:
         case LinearInteger:
         {
-            if (minimum == 0.0f && maximum == 1.0f)
+            if (isExactly (minimum, 0.0f) && isExactly (maximum, 1.0f))
             {
-                std::snprintf (text, sizeof (text), "%.01f %s", (double) jlimit (0.0f, 1.0f, x), unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.01f %s", (double) jlimit (0.0f, 1.0f, x), unitText);
                 break;
             }
 
@@ -152,12 +328,12 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
             else
                 format = signedRange ? "%+.02f %s" : "%.02f %s";
 
-            std::snprintf (text, sizeof (text), format, v, unitText);
+            ClassicLocale::Snprintf (text, sizeof (text), format, v, unitText);
             break;
         }
 
         case Percent:
-            std::snprintf (text, sizeof (text), "%d %s", roundHalfAwayFromZero ((double) x * 100.0), unitText);
+            ClassicLocale::Snprintf (text, sizeof (text), "%d %s", roundHalfAwayFromZero ((double) x * 100.0), unitText);
             break;
 
         case CubicOff:
@@ -166,7 +342,7 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
         {
             if (! (x > 0.0f))
             {
-                std::snprintf (text, sizeof (text), "OFF");
+                ClassicLocale::Snprintf (text, sizeof (text), "OFF");
                 break;
             }
 
@@ -174,7 +350,7 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
             const double v = translation == CubicOff            ? minimum + cube * (double) (maximum - minimum)
                              : translation == CubicDecibelsTo10 ? 20.0 * std::log10 (cube * 3.162278)
                                                                 : 20.0 * std::log10 (cube * 8.0);
-            std::snprintf (text, sizeof (text), "%+.1f %s", v, unitText);
+            ClassicLocale::Snprintf (text, sizeof (text), "%+.1f %s", v, unitText);
             break;
         }
 
@@ -182,20 +358,20 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
         {
             const float f = mapLogarithmically (x);
 
-            if (f == 0.0f)
-                std::snprintf (text, sizeof (text), "0 %s", unitText);
-            else if ((double) f < 0.3)
-                std::snprintf (text, sizeof (text), "%s", ShowDuration (1.0 / (double) f, 1).c_str());
+            if (isExactly (f, 0.0f))
+                ClassicLocale::Snprintf (text, sizeof (text), "0 %s", unitText);
+            else if ((double) f < lowestFrequencyShownInHertz)
+                ClassicLocale::Snprintf (text, sizeof (text), "%s", ShowDuration (1.0 / (double) f, 1).c_str());
             else if (f < 3.0f)
-                std::snprintf (text, sizeof (text), "%.2f %s", (double) f, unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.2f %s", (double) f, unitText);
             else if (f < 30.0f)
-                std::snprintf (text, sizeof (text), "%.1f %s", (double) f, unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.1f %s", (double) f, unitText);
             else if (f <= 1000.0f)
-                std::snprintf (text, sizeof (text), "%.0f %s", (double) f, unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.0f %s", (double) f, unitText);
             else if (f <= 19000.0f)
-                std::snprintf (text, sizeof (text), "%.1f k%s", (double) (f / 1000.0f), unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.1f k%s", (double) (f / 1000.0f), unitText);
             else
-                std::snprintf (text, sizeof (text), "%.0f k%s", (double) (f / 1000.0f), unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.0f k%s", (double) (f / 1000.0f), unitText);
             break;
         }
 
@@ -203,23 +379,23 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
         {
             const float f = mapLogarithmically (x);
 
-            if (f == 0.0f)
-                std::snprintf (text, sizeof (text), "0 %s", unitText);
+            if (isExactly (f, 0.0f))
+                ClassicLocale::Snprintf (text, sizeof (text), "0 %s", unitText);
             else if (f < 3.0f)
-                std::snprintf (text, sizeof (text), "%.2f %s", (double) f, unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.2f %s", (double) f, unitText);
             else if (f < 30.0f)
-                std::snprintf (text, sizeof (text), "%.1f %s", (double) f, unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.1f %s", (double) f, unitText);
             else
-                std::snprintf (text, sizeof (text), "%.0f %s", (double) f, unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "%.0f %s", (double) f, unitText);
             break;
         }
 
         case ZeroToFifteen:
-            std::snprintf (text, sizeof (text), "%+.01f %s", (double) x * 15.0, unitText);
+            ClassicLocale::Snprintf (text, sizeof (text), "%+.01f %s", (double) x * 15.0, unitText);
             break;
 
         case Octaves:
-            std::snprintf (text, sizeof (text), "%.01f %s", 0.1 + 4.9 * (double) (x * x), unitText);
+            ClassicLocale::Snprintf (text, sizeof (text), "%.01f %s", 0.1 + 4.9 * (double) (x * x), unitText);
             break;
 
         case Modes:
@@ -227,9 +403,9 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
             const int index = numSteps >= 2 ? roundHalfAwayFromZero ((double) ((float) (numSteps - 1) * x)) : 0;
 
             if (modeNames.empty())
-                std::snprintf (text, sizeof (text), "Modes not set!");
+                ClassicLocale::Snprintf (text, sizeof (text), "Modes not set!");
             else if (index >= 0 && (size_t) index < modeNames.size())
-                std::snprintf (text, sizeof (text), "%s", modeNames[(size_t) index].c_str());
+                ClassicLocale::Snprintf (text, sizeof (text), "%s", modeNames[(size_t) index].c_str());
             break;
         }
 
@@ -241,29 +417,29 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
             if (span < 11.0f)
             {
                 if (std::abs (v) < 0.1f)
-                    std::snprintf (text, sizeof (text), "  0.0 %s", unitText);
+                    ClassicLocale::Snprintf (text, sizeof (text), "  0.0 %s", unitText);
                 else
-                    std::snprintf (text, sizeof (text), "%+.1f %s", (double) v, unitText);
+                    ClassicLocale::Snprintf (text, sizeof (text), "%+.1f %s", (double) v, unitText);
             }
             else
             {
                 const int n = roundHalfAwayFromZero ((double) v);
 
                 if (n == 0)
-                    std::snprintf (text, sizeof (text), "  0 %s", unitText);
+                    ClassicLocale::Snprintf (text, sizeof (text), "  0 %s", unitText);
                 else
-                    std::snprintf (text, sizeof (text), "%+d %s", n, unitText);
+                    ClassicLocale::Snprintf (text, sizeof (text), "%+d %s", n, unitText);
             }
             break;
         }
 
         case Reciprocal:
         {
-            const double a = minimum != 0.0f ? 1.0 / (double) minimum : 0.0;
-            const double b = maximum != 0.0f ? 1.0 / (double) maximum : 0.0;
+            const double a = ! isExactly (minimum, 0.0f) ? 1.0 / (double) minimum : 0.0;
+            const double b = ! isExactly (maximum, 0.0f) ? 1.0 / (double) maximum : 0.0;
             const double r = a + (double) std::sqrt (x) * (b - a);
-            const double v = r != 0.0 ? 1.0 / r : 0.0;
-            std::snprintf (text, sizeof (text), v >= 10.0 ? "%.0f%s" : "%.1f%s", v, unitText);
+            const double v = ! isExactly (r, 0.0) ? 1.0 / r : 0.0;
+            ClassicLocale::Snprintf (text, sizeof (text), v >= 10.0 ? "%.0f%s" : "%.1f%s", v, unitText);
             break;
         }
 
@@ -272,9 +448,9 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
             const float f = mapLogarithmically (x);
 
             if (f <= 0.0f)
-                std::snprintf (text, sizeof (text), "0 %s", unitText);
+                ClassicLocale::Snprintf (text, sizeof (text), "0 %s", unitText);
             else
-                std::snprintf (text, sizeof (text), "%s", ShowDuration ((double) f, 1).c_str());
+                ClassicLocale::Snprintf (text, sizeof (text), "%s", ShowDuration ((double) f, 1).c_str());
             break;
         }
 
@@ -284,6 +460,172 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
 
     dropCutCharacter (text);
     return text;
+}
+
+float AudioParameterFloatQuorvel::GetValueFromText (const String& text) const
+{
+    const std::string typed = trimmed (text.toStdString());
+    const double read = normalisedFromText (typed);
+
+    if (std::isnan (read))
+        return convertTo0to1 (get());
+
+    const float x = (float) jlimit (0.0, 1.0, read);
+    const auto shows = [this, &typed] (float candidate)
+    { return equalsIgnoringCase (trimmed (GetValueAsText (candidate)), typed); };
+
+    if (shows (x))
+        return x;
+
+    // A text that sits exactly on a threshold of its format ("+0.1 dB", "1.0 kHz", "-0.00") can read
+    // back to a value that the rounding of the mapping puts on the other side; a neighbouring value shows it.
+    float above = x;
+    float below = x;
+
+    for (int step = 0; step < 16; ++step)
+    {
+        above = std::nextafter (above, 2.0f);
+        below = std::nextafter (below, -1.0f);
+
+        if (above <= 1.0f && shows (above))
+            return above;
+
+        if (below >= 0.0f && shows (below))
+            return below;
+    }
+
+    return x;
+}
+
+double AudioParameterFloatQuorvel::normalisedFromText (const std::string& text) const
+{
+    double seconds = 0.0;
+    double lastUnit = 0.0;
+
+    switch (translation)
+    {
+        case Modes:
+            return normalisedFromModeName (text);
+
+        case CubicOff:
+        case CubicDecibelsTo10:
+        case CubicDecibelsTo18:
+            if (equalsIgnoringCase (text, "OFF"))
+                return 0.0;
+            break;
+
+        case Frequency:
+            if (readDuration (text, seconds, lastUnit))
+            {
+                // Only periods above 1 / 0.3 s are shown, so "3 sec" stands for 3.33 up to 4 seconds.
+                const double shortestShownPeriod = 1.0 / lowestFrequencyShownInHertz * 1.0001;
+
+                if (seconds < shortestShownPeriod && seconds + lastUnit > shortestShownPeriod)
+                    seconds = shortestShownPeriod;
+
+                return logarithmicPosition (1.0 / seconds, minimum, maximum);
+            }
+            break;
+
+        case Duration:
+            if (readDuration (text, seconds, lastUnit))
+                return logarithmicPosition (seconds, minimum, maximum);
+            break;
+
+        case Linear:
+        case LinearInteger:
+        case Percent:
+        case Logarithmic:
+        case ZeroToFifteen:
+        case Octaves:
+        case SignedLevel:
+        case Reciprocal:
+        default:
+            break;
+    }
+
+    const char* p = text.c_str();
+    double number = 0.0;
+
+    if (! readNumber (p, number))
+        return unreadable;
+
+    const std::string suffix = trimmed (p);
+    const std::string ownUnit = trimmed (unitBytes());
+
+    if (suffix.empty() || equalsIgnoringCase (suffix, ownUnit) || (translation == Percent && suffix == "%"))
+        return normalisedFromNumber (number);
+
+    if (translation == Frequency && (equalsIgnoringCase (suffix, "k" + ownUnit) || equalsIgnoringCase (suffix, "k")))
+        return normalisedFromNumber (number * 1000.0);
+
+    return unreadable;
+}
+
+double AudioParameterFloatQuorvel::normalisedFromNumber (double v) const noexcept
+{
+    const double span = (double) maximum - (double) minimum;
+
+    switch (translation)
+    {
+        case Percent:
+            return v / 100.0;
+
+        case CubicOff:
+        {
+            const double cube = (v - (double) minimum) / span;
+            return cube > 0.0 ? std::cbrt (cube) : cube;
+        }
+
+        case CubicDecibelsTo10:
+            return std::cbrt (std::pow (10.0, v / 20.0) / 3.162278);
+
+        case CubicDecibelsTo18:
+            return std::cbrt (std::pow (10.0, v / 20.0) / 8.0);
+
+        case Frequency:
+        case Logarithmic:
+        case Duration:
+            return logarithmicPosition (v, minimum, maximum);
+
+        case ZeroToFifteen:
+            return v / 15.0;
+
+        case Octaves:
+        {
+            const double square = (v - 0.1) / 4.9;
+            return square > 0.0 ? std::sqrt (square) : square;
+        }
+
+        case Reciprocal:
+        {
+            const double a = ! isExactly (minimum, 0.0f) ? 1.0 / (double) minimum : 0.0;
+            const double b = ! isExactly (maximum, 0.0f) ? 1.0 / (double) maximum : 0.0;
+            const double r = ! isExactly (v, 0.0) ? 1.0 / v : 0.0;
+            const double root = jlimit (0.0, 1.0, (r - a) / (b - a));
+            return root * root;
+        }
+
+        case Linear:
+        case LinearInteger:
+        case SignedLevel:
+        case Modes:
+        default:
+            return (v - (double) minimum) / span;
+    }
+}
+
+double AudioParameterFloatQuorvel::normalisedFromModeName (const std::string& text) const
+{
+    // With fewer than two steps every value shows the first name, so no name selects a value.
+    if (numSteps < 2)
+        return unreadable;
+
+    for (size_t index = 0; index < modeNames.size() && index < (size_t) numSteps; ++index)
+        if (equalsIgnoringCase (trimmed (modeNames[index]), text))
+            return (double) index / (double) (numSteps - 1);
+
+    return unreadable;
 }
 
 std::string AudioParameterFloatQuorvel::ShowDuration (double seconds, unsigned int parts)
@@ -300,11 +642,11 @@ std::string AudioParameterFloatQuorvel::ShowDuration (double seconds, unsigned i
         const double count = std::floor (remaining / durationUnit.seconds);
         remaining -= count * durationUnit.seconds;
 
-        if (partsWritten == 0 && count == 0.0)
+        if (partsWritten == 0 && isExactly (count, 0.0))
             continue;
 
         char part[textBufferSize];
-        std::snprintf (part, sizeof (part), "%.0f%s", count, count == 1.0 ? durationUnit.singular : durationUnit.plural);
+        ClassicLocale::Snprintf (part, sizeof (part), "%.0f%s", count, isExactly (count, 1.0) ? durationUnit.singular : durationUnit.plural);
 
         if (partsWritten > 0)
             result += ", ";

@@ -39,8 +39,15 @@ public:
     /** The real value of the current normalised value. Safe on the audio thread. */
     float GetMappedValue() const noexcept;
 
-    /** The text of the normalised value x, at most 49 bytes of UTF-8. */
+    /** The text of the normalised value x, at most 49 bytes of UTF-8, written as the "C" locale
+        writes numbers whatever locale the process has set. */
     std::string GetValueAsText (float x) const;
+
+    /** The normalised value, limited to 0 to 1, of a text typed for this parameter: one of its value
+        texts ("+20 dB", "3.2 kHz", "17 sec", "OFF", a mode name) or a number in its units ("20").
+        Numbers are read the same in every locale, with '.' or ',' as the decimal separator.
+        A text that cannot be read gives the current value, so that typing it changes nothing. */
+    float GetValueFromText (const String& text) const;
 
     /** A duration in words made of at most `parts` parts, largest unit first ("1 minute", "250 ms"). */
     static std::string ShowDuration (double seconds, unsigned int parts);
@@ -55,6 +62,10 @@ public:
 
 private:
     float mapLogarithmically (float x) const noexcept;
+    std::string unitBytes() const;
+    double normalisedFromText (const std::string& text) const;
+    double normalisedFromNumber (double number) const noexcept;
+    double normalisedFromModeName (const std::string& text) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioParameterFloatQuorvel)
 };

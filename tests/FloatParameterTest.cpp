@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using Parameter = juce::AudioParameterFloatQuorvel;
@@ -36,7 +37,7 @@ TEST_P (ValueText, MatchesTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Translations, ValueText,
+    FloatParameter, ValueText,
     testing::Values (
         // The effect's own two parameters.
         TextCase { Parameter::SignedLevel, -10, 30, "dB", 0.0f, "-10 dB" },
@@ -101,6 +102,11 @@ TEST (FloatParameter, ModesShowTheirNames)
     EXPECT_EQ (parameter.GetValueAsText (1.0f), "Hot");
     EXPECT_EQ (parameter.GetValueAsText (2.0f), "");
     EXPECT_EQ (parameter.GetValueAsText (-1.0f), "");
+
+    const juce::AudioProcessorParameter& asHostSeesIt = parameter;
+    EXPECT_EQ (asHostSeesIt.getValueForText ("warm"), 0.5f);
+    EXPECT_EQ (asHostSeesIt.getValueForText ("Hot"), 1.0f);
+    EXPECT_EQ (asHostSeesIt.getValueForText ("Lukewarm"), 0.5f) << "an unknown name keeps the current value";
 }
 
 TEST (FloatParameter, ShowDurationGivesTheLargestNonZeroUnit)
@@ -132,6 +138,7 @@ TEST (FloatParameter, StartsAtTheMiddleWhateverItIsGiven)
     EXPECT_EQ (asHostSeesIt.getDefaultValue(), 0.5f);
     EXPECT_EQ (parameter.defaultValue, 0.5f);
     EXPECT_EQ (parameter.getParameterID(), "id");
+    EXPECT_EQ (parameter.getVersionHint(), 1);
     EXPECT_EQ (parameter.getName (100), "Name");
     EXPECT_EQ (asHostSeesIt.getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps());
 }
@@ -169,11 +176,179 @@ TEST (FloatParameter, HostTextsAreTheValueTextsOfTheLimitedValue)
     EXPECT_EQ (parameter.getCurrentValueAsText(), "+10 dB");
     EXPECT_EQ (parameter.getText (1.5f, 100), "+30 dB");
     EXPECT_EQ (parameter.getText (-1.0f, 100), "-10 dB");
+}
 
-    // Text from the host is read as a number and taken as the normalised value.
-    EXPECT_FLOAT_EQ (parameter.getValueForText ("0.75"), 0.75f);
-    EXPECT_FLOAT_EQ (parameter.getValueForText ("0.5 dB"), 0.5f);
-    EXPECT_FLOAT_EQ (parameter.getValueForText ("7"), 1.0f);
+namespace
+{
+struct TypedCase
+{
+    Parameter::ValueTranslation translation;
+    float minimum;
+    float maximum;
+    const char* unit;
+    const char* typed;
+    const char* shownAfterwards;
+};
+
+std::ostream& operator<< (std::ostream& os, const TypedCase& c)
+{
+    return os << "translation " << (int) c.translation << " [" << c.minimum << ", " << c.maximum << "] typed \"" << c.typed << "\"";
+}
+
+class TypedValue : public testing::TestWithParam<TypedCase>
+{
+};
+
+constexpr float valueBeforeTyping = 0.3f;
+} // namespace
+
+// A host sets the value that getValueForText returns; the parameter then shows the text of that value.
+// Every parameter starts at 0.3 here, so a text that cannot be read shows the text of 0.3.
+TEST_P (TypedValue, SetsTheValueItNames)
+{
+    const auto& c = GetParam();
+    Parameter owned ("id", "Name", c.minimum, c.maximum, 0.0f, c.translation, c.unit);
+    juce::AudioProcessorParameter& parameter = owned;
+    parameter.setValue (valueBeforeTyping);
+
+    const float typed = parameter.getValueForText (c.typed);
+    EXPECT_GE (typed, 0.0f);
+    EXPECT_LE (typed, 1.0f);
+    EXPECT_EQ (parameter.getText (typed, 100), c.shownAfterwards);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    FloatParameter, TypedValue,
+    testing::Values (
+        // "Soft-clamp Level": its own texts, plain numbers in dB, any case, a decimal comma, clamped.
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "+20 dB", "+20 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "20", "+20 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", " -5db ", "-5 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "  0 dB", "  0 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "12,6 dB", "+13 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "+45 dB", "+30 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "-100", "-10 dB" },
+        // Texts that name no value leave the current one.
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "loud", "+2 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "", "+2 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "20 Hz", "+2 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "nan", "+2 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "1.2.3 dB", "+2 dB" },
+        TypedCase { Parameter::SignedLevel, -5, 5, "dB", "+1.0 dB", "+1.0 dB" },
+        TypedCase { Parameter::SignedLevel, -5, 5, "dB", "0.0 dB", "  0.0 dB" },
+        // "DC Remover".
+        TypedCase { Parameter::Frequency, 1, 100, "Hz", "10.0 Hz", "10.0 Hz" },
+        TypedCase { Parameter::Frequency, 1, 100, "Hz", "3.2 Hz", "3.2 Hz" },
+        TypedCase { Parameter::Frequency, 1, 100, "Hz", "3,2 Hz", "3.2 Hz" },
+        TypedCase { Parameter::Frequency, 1, 100, "Hz", "32", "32 Hz" },
+        TypedCase { Parameter::Frequency, 1, 100, "Hz", "0.5 Hz", "1.00 Hz" },
+        TypedCase { Parameter::Frequency, 1, 100, "Hz", "1 kHz", "100 Hz" },
+        TypedCase { Parameter::Frequency, 1, 100, "Hz", "10 dB", "4.0 Hz" },
+        // Kilohertz, and periods of low frequencies.
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", "3.2 kHz", "3.2 kHz" },
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", "10 kHz", "10.0 kHz" },
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", "3.2 k", "3.2 kHz" },
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", "3200", "3.2 kHz" },
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", "632 Hz", "632 Hz" },
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", "20 kHz", "20 kHz" },
+        TypedCase { Parameter::Frequency, 0.01f, 10, "", "17 sec", "17 sec" },
+        TypedCase { Parameter::Frequency, 0.01f, 10, "", "1 minute", "1 minute" },
+        TypedCase { Parameter::Frequency, 0.01f, 10, "", "2 minutes", "1 minute" },
+        TypedCase { Parameter::Frequency, 0.01f, 10, "", "0.32 Hz", "0.32 Hz" },
+        TypedCase { Parameter::Duration, 1, 1000, "", "31 sec", "31 sec" },
+        TypedCase { Parameter::Duration, 1, 1000, "", "16 minutes", "16 minutes" },
+        TypedCase { Parameter::Duration, 1, 1000, "", "1 minute, 30 sec", "1 minute" },
+        TypedCase { Parameter::Duration, 1, 1000, "", "90", "1 minute" },
+        TypedCase { Parameter::Logarithmic, 1, 100, "", "10", "10.0 " },
+        // Cubic curves read "OFF" and their own numbers.
+        TypedCase { Parameter::CubicOff, -60, 0, "dB", "off", "OFF" },
+        TypedCase { Parameter::CubicOff, -60, 0, "dB", "-6.0 dB", "-6.0 dB" },
+        TypedCase { Parameter::CubicDecibelsTo10, 0, 1, "dB", "OFF", "OFF" },
+        TypedCase { Parameter::CubicDecibelsTo10, 0, 1, "dB", "+10.0 dB", "+10.0 dB" },
+        TypedCase { Parameter::CubicDecibelsTo10, 0, 1, "dB", "-20", "-20.0 dB" },
+        TypedCase { Parameter::CubicDecibelsTo18, 0, 1, "dB", "0 dB", "+0.0 dB" },
+        TypedCase { Parameter::CubicDecibelsTo18, 0, 1, "dB", "+18.1 dB", "+18.1 dB" },
+        // The linear family, percentages, octaves and reciprocals.
+        TypedCase { Parameter::Linear, 0, 1, "", "0.7", "0.7 " },
+        TypedCase { Parameter::Linear, 0, 100, "ms", "50 ms", "50 ms" },
+        TypedCase { Parameter::Linear, -1, 1, "", "+0.50", "+0.50 " },
+        TypedCase { Parameter::LinearInteger, 0, 10, "", "3", "3 " },
+        TypedCase { Parameter::Percent, 0, 1, "", "50", "50 " },
+        TypedCase { Parameter::Percent, 0, 1, "", "13%", "13 " },
+        TypedCase { Parameter::Percent, 0, 1, "%", "13 %", "13 %" },
+        TypedCase { Parameter::ZeroToFifteen, 0, 1, "", "+7.5", "+7.5 " },
+        TypedCase { Parameter::Octaves, 0, 1, "", "2.5 oct", "2.5 oct" },
+        TypedCase { Parameter::Reciprocal, 1, 20, "", "5.0", "5.0" },
+        TypedCase { Parameter::Reciprocal, 1, 20, "x", "20x", "20x" }));
+
+namespace
+{
+struct Shape
+{
+    Parameter::ValueTranslation translation;
+    float minimum;
+    float maximum;
+    const char* unit;
+};
+
+std::ostream& operator<< (std::ostream& os, const Shape& s)
+{
+    return os << "translation " << (int) s.translation << " [" << s.minimum << ", " << s.maximum << "]";
+}
+} // namespace
+
+// Every text, read back, names a value that shows the same text, so typing what is shown changes
+// nothing a user can see; texts on a threshold of their format ("+0.1 dB", "1.0 kHz", "3 sec") included.
+TEST (FloatParameter, ValueTextsReadBackToTheirOwnValue)
+{
+    const Shape shapes[] = {
+        { Parameter::SignedLevel, -10, 30, "dB" },
+        { Parameter::SignedLevel, -5, 5, "dB" },
+        { Parameter::Frequency, 1, 100, "Hz" },
+        { Parameter::Frequency, 20, 20000, "Hz" },
+        { Parameter::Frequency, 0.01f, 10, "" },
+        { Parameter::Logarithmic, 1, 100, "" },
+        { Parameter::Duration, 1, 1000, "" },
+        { Parameter::CubicOff, -60, 0, "dB" },
+        { Parameter::CubicDecibelsTo10, 0, 1, "dB" },
+        { Parameter::CubicDecibelsTo18, 0, 1, "dB" },
+        { Parameter::Linear, 0, 1, "" },
+        { Parameter::Linear, 0, 100, "ms" },
+        { Parameter::Linear, -1, 1, "" },
+        { Parameter::LinearInteger, 0, 10, "" },
+        { Parameter::Percent, 0, 1, "%" },
+        { Parameter::ZeroToFifteen, 0, 1, "" },
+        { Parameter::Octaves, 0, 1, "" },
+        { Parameter::Reciprocal, 1, 20, "" },
+    };
+
+    for (const auto& shape : shapes)
+    {
+        Parameter owned ("id", "Name", shape.minimum, shape.maximum, 0.0f, shape.translation, shape.unit);
+        const juce::AudioProcessorParameter& parameter = owned;
+
+        for (int step = 0; step <= 1000; ++step)
+        {
+            const float x = (float) step / 1000.0f;
+            const auto text = parameter.getText (x, 100);
+            EXPECT_EQ (parameter.getText (parameter.getValueForText (text), 100), text) << shape << " x=" << x;
+        }
+    }
+}
+
+// The host's value is stored as it is given: the JUCE range is 0 to 1, not the parameter's mapping.
+TEST (FloatParameter, KeepsEveryValueAHostSetsBitForBit)
+{
+    const float values[] = { 0.0f, 1.0e-40f, 1.0e-7f, 0.1f, 0.3f, 0.75f, std::nextafter (1.0f, 0.0f), 1.0f };
+    Parameter owned ("highpass", "DC Remover", 1.0f, 100.0f, 0.0f, Parameter::Frequency, "Hz");
+    juce::AudioProcessorParameter& parameter = owned;
+
+    for (const float x : values)
+    {
+        parameter.setValue (x);
+        const float back = parameter.getValue();
+        EXPECT_EQ (0, std::memcmp (&back, &x, sizeof (x))) << x;
+    }
 }
 
 TEST (FloatParameter, OverlongUnitsAndNamesAreCutNotOverrun)
