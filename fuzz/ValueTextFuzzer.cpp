@@ -1,5 +1,6 @@
-// Writes value texts for every translation with arbitrary values, ranges, units and mode names.
-// Any crash, sanitizer report or text beyond the fixed buffer's 49 bytes is a finding.
+// Writes value texts for every translation with arbitrary values, ranges, units and mode names, and reads
+// arbitrary typed text back. Any crash, sanitizer report, text beyond the fixed buffer's 49 bytes or typed
+// value outside 0 to 1 is a finding.
 
 #include "framework/AudioParameterFloatQuorvel.h"
 
@@ -88,5 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto duration = Parameter::ShowDuration (seconds, parts);
     require (std::strlen (duration.c_str()) == duration.size(), "a duration text holds a zero byte");
+
+    // What a user types into the host's field for this parameter, and the parameter's own text.
+    const auto typed = input.ConsumeRandomLengthString (80);
+    for (const auto& each : { juce::String::fromUTF8 (typed.data(), (int) typed.size()), juce::String::fromUTF8 (text.c_str()) })
+    {
+        const float value = asSeenByHost.getValueForText (each);
+        require (value >= 0.0f && value <= 1.0f, "a typed value is not a normalised value");
+    }
+
     return 0;
 }
