@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The built VST3 and LV2 in Ardour 7, without a display or a sound card: a session with a stereo test
+# signal on one track per format and parameter setting, rendered through the plug-in, saved, reopened
+# in a second Ardour process and rendered again; then every render is checked sample by sample.
+#
+# ardour_session_test.sh VST3_BUNDLE LV2_BUNDLE LV2_URI PLUGIN_NAME
+set -uo pipefail
+
+vst3_bundle="$(realpath "$1")"
+lv2_bundle="$(realpath "$2")"
+lv2_uri="$3"
+plugin_name="$4"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# Ardour 7.3 now and then dies or hangs while it renders, with or without a plug-in on the track. Such
+# a step is run again; a step that finishes with a wrong result is not.
+step_timeout=90
+retries=3
+
+for program in ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner; do
+    command -v "$program" >/dev/null || { echo "FAIL: $program is missing (scripts/install-deps.sh installs Ardour)"; exit 1; }
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-ardour.XXXXXX")"
+keep_work=1
+trap '[ "$keep_work" -eq 0 ] && rm -rf "$work"' EXIT
+
+# Ardour reads and writes its configuration and caches here, and finds no plug-in of the user's.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+# Ardour's Lua tool finds a VST3 only in its search path, and only once Ardour's scanner has cached it.
+export LV2_PATH VST3_PATH
+LV2_PATH="$(dirname "$lv2_bundle")"
+VST3_PATH="$(dirname "$vst3_bundle")"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CACHE_HOME"
+cp "$here/test_signal.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
+
+# Runs a step of Ardour's, again after a hang or a death by a signal, at most $retries more times.
+run_step() {
+    local name="$1" prepare="$2"
+    shift 2
+    local attempt status
+    for ((attempt = 0; attempt <= retries; attempt++)); do
+        $prepare
+        timeout --kill-after=10 "$step_timeout" "$@" >"$work/$name.log" 2>&1
+        status=$?
+        if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+            echo "RETRY: $name hung for ${step_timeout} s (attempt $((attempt + 1)))"
+        elif [ "$status" -gt 128 ]; then
+            echo "RETRY: $name died by signal $((status - 128)) (attempt $((attempt + 1)))"
+        else
+            grep -v -e '^Butler drops pool trash' -e '^\[WARNING\]: No synth for midi-audition' "$work/$name.log"
+            [ "$status" -eq 0 ] || { echo "FAIL: $name exited with status $status; files kept in $work"; exit 1; }
+            return 0
+        fi
+        tail -n 5 "$work/$name.log"
+    done
+    echo "FAIL: $name did not finish in $((retries + 1)) attempts; files kept in $work"
+    exit 1
+}
+
+fresh_session() { rm -rf "$work/first"; }
+# Each attempt opens an untouched copy of the saved session, in a folder of the same name elsewhere.
+copy_session() {
+    rm -rf "$work/second"
+    mkdir "$work/second"
+    cp -a "$work/first/tranzel" "$work/second/"
+}
+nothing() { :; }
+
+# Ardour takes its scanner's cache for stale unless it is newer, in whole seconds, than the bundle,
+# and the scanner dates the cache at the moment of the scan: a bundle built this second must age first.
+newest_in_bundle="$(find "$vst3_bundle" -printf '%Ts\n' | sort -n | tail -n 1)"
+while [ "$(date +%s)" -le "$newest_in_bundle" ]; do
+    sleep 0.2
+done
+
+start=$SECONDS
+run_step "VST3 scan" nothing env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f -v "$vst3_bundle"
+run_step "new session" fresh_session ardour7-lua "$here/session.lua" create "$work/first/tranzel" "$work/created.tsv" "$plugin_name" "$lv2_uri"
+run_step "reopened session" copy_session ardour7-lua "$here/session.lua" reopen "$work/second/tranzel" "$work/reopened.tsv" "$plugin_name" "$lv2_uri"
+if grep -qF "$work/first/" "$work/reopened.tsv"; then
+    echo "FAIL: the reopened session read audio from the folder it was saved in; files kept in $work"
+    exit 1
+fi
+run_step "check" nothing ardour7-lua "$here/check.lua" "$work/created.tsv" "$work/reopened.tsv"
+
+echo "Ardour renders the VST3 and the LV2 as expected, before and after reopening ($((SECONDS - start)) s)."
+keep_work=0

@@ -1,0 +1,244 @@
+-- Runs in ardour7-lua. "create" makes a session with one stereo track per format and case: the test
+-- signal as a region, the plug-in as the track's first processor, its parameters set through Ardour's
+-- controls; it renders every track through its plug-in and saves. "reopen" loads the saved session
+-- and renders every track again. Each writes one line per rendered track to its list:
+-- format, case, input left, input right, output left, output right (tab-separated file paths).
+--
+-- ardour7-lua session.lua create|reopen SESSION_DIR LIST VST3_NAME LV2_URI
+
+local here = debug.getinfo (1, "S").source:match ("^@(.*/)") or "./"
+local cases = dofile (here .. "cases.lua")
+
+local mode, session_dir, list_path, vst3_name, lv2_uri = arg[1], arg[2], arg[3], arg[4], arg[5]
+assert (mode == "create" or mode == "reopen", "usage: session.lua create|reopen SESSION_DIR LIST VST3_NAME LV2_URI")
+
+-- Ardour names the session's own folders after the session's folder.
+local session_name = session_dir:match ("([^/]+)/*$")
+local rate = 48000
+local length = rate
+local signal_generator = "Tranzel Test Signal"
+-- Ardour's automation type of an LV2 patch property: the one after PluginAutomation, unnamed in 7.3's Lua.
+local property_automation = ARDOUR.AutomationType.PluginAutomation + 1
+
+local formats = {
+	{ name = "VST3", type = ARDOUR.PluginType.VST3, id = vst3_name },
+	{ name = "LV2", type = ARDOUR.PluginType.LV2, id = lv2_uri },
+}
+
+local function say (...)
+	print (...)
+	io.stdout:flush ()
+end
+
+local function track_name (format, case)
+	return format.name .. " " .. case.name
+end
+
+local function file_paths (region)
+	local audio = region:to_audioregion ()
+	assert (audio:n_channels () == 2, "a rendered region is not stereo")
+	return audio:source (0):to_filesource ():path (), audio:source (1):to_filesource ():path ()
+end
+
+-- Renders a track from its start, through its processors, up to its main outputs.
+local function render (track, name)
+	local region = track:bounce_range (0, length, ARDOUR.InterThreadInfo (), track:main_outs (), false, name)
+	assert (not region:isnil (), "Ardour rendered nothing for " .. track:name ())
+	return region
+end
+
+-- The plug-in's controls by their labels. Parameters are Ardour's ordinary plug-in controls; JUCE
+-- publishes an LV2 plug-in's parameters as patch properties, which Ardour keys by their URIDs.
+local function controls_of (insert)
+	local plugin = insert:plugin (0)
+	local automatable = insert:to_automatable ()
+	local controls, ordinary = {}, {}
+	for n = 0, plugin:parameter_count () - 1 do
+		if plugin:parameter_is_control (n) and plugin:parameter_is_input (n) then
+			local control = automatable:automation_control (Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, n), false)
+			if not control:isnil () then
+				local label = plugin:parameter_label (n)
+				controls[label] = control
+				ordinary[#ordinary + 1] = label
+			end
+		end
+	end
+	local properties = {}
+	for urid = 1, 4096 do
+		local control = automatable:automation_control (Evoral.Parameter (property_automation, 0, urid), false)
+		if not control:isnil () then
+			local label = control:desc ().label
+			controls[label] = control
+			properties[#properties + 1] = label
+		end
+	end
+	return controls, ordinary, properties
+end
+
+local shown_controls = {}
+
+local function checked_controls (format, insert)
+	local controls, ordinary, properties = controls_of (insert)
+	if not shown_controls[format.name] then
+		shown_controls[format.name] = true
+		say (string.format ("%s: Ardour's parameter list: %s; property controls: %s", format.name,
+			table.concat (ordinary, ", "), #properties > 0 and table.concat (properties, ", ") or "none"))
+	end
+	for _, parameter in ipairs (cases.parameters) do
+		assert (controls[parameter.label], format.name .. ": Ardour shows no control \"" .. parameter.label .. "\"")
+	end
+	return controls
+end
+
+local function find_plugin (format)
+	for info in ARDOUR.LuaAPI.list_plugins ():iter () do
+		if info.type == format.type and (info.unique_id == format.id or info.name == format.id) then
+			return info
+		end
+	end
+	error (format.name .. ": Ardour does not know the plug-in " .. format.id)
+end
+
+-- The test signal, made by a Lua generator in place of the track's input and placed at the start of
+-- the track's playlist with its fades off, so that every sample reaches the plug-in unchanged.
+local function place_signal (track)
+	local generator = ARDOUR.LuaAPI.new_luaproc (Session, signal_generator)
+	assert (not generator:isnil (), "Ardour does not know the Lua processor " .. signal_generator)
+	-- Added to the inactive track, the generator runs first in the bounce and starts at sample 0.
+	track:set_active (false, nil)
+	track:add_processor_by_index (generator, 0, nil, true)
+	local region = track:bounce_range (0, length, ARDOUR.InterThreadInfo (), generator, true, track:name () .. " signal")
+	assert (not region:isnil (), "Ardour rendered no test signal")
+	track:remove_processor (generator, nil, true)
+	track:set_active (true, nil)
+
+	local audio = region:to_audioregion ()
+	audio:set_fade_in_active (false)
+	audio:set_fade_out_active (false)
+
+	local playlist = track:playlist ()
+	Session:begin_reversible_command ("insert file")
+	playlist:to_stateful ():clear_changes ()
+	playlist:add_region (region, Temporal.timepos_t (0), 1, false, 0, 0, false)
+	Session:add_stateful_diff_command (playlist:to_statefuldestructible ())
+	Session:commit_reversible_command (nil)
+	return region
+end
+
+-- The list's front () would refer into the list, which Lua may collect while the track is in use.
+local function new_stereo_track (name)
+	for track in Session:new_audio_track (2, 2, nil, 1, name, -1, ARDOUR.TrackMode.Normal, true, false):iter () do
+		return track
+	end
+	error ("Ardour made no track " .. name)
+end
+
+-- Lets the engine run every track for a quarter of a second of audio, counted in process cycles, not
+-- in time: every parameter change has then reached its plug-in (an LV2's as a message in its next
+-- run), and a track's gain has finished the fade-in that follows its activation.
+local function settle ()
+	local cycles = math.ceil (rate / 4 / Session:get_block_size ())
+	assert (ARDOUR.LuaAPI.wait_for_process_callback (cycles, 10000), "Ardour's engine does not run")
+end
+
+local function write_line (list, format, case, signal, rendered)
+	local input_left, input_right = file_paths (signal)
+	local output_left, output_right = file_paths (rendered)
+	list:write (table.concat ({ format.name, case.name, input_left, input_right, output_left, output_right }, "\t"), "\n")
+	say (string.format ("%s %s: rendered", format.name, case.name))
+end
+
+local function create ()
+	create_session (session_dir, session_name, rate)
+	assert (Session, "Ardour made no session in " .. session_dir)
+
+	local tracks = {}
+	for _, format in ipairs (formats) do
+		local info = find_plugin (format)
+		say (string.format ("%s: Ardour knows \"%s\" (%s), %d in / %d out", format.name, info.name, info.unique_id,
+			info.n_inputs:n_audio (), info.n_outputs:n_audio ()))
+
+		for _, case in ipairs (cases) do
+			local track = new_stereo_track (track_name (format, case))
+			local signal = place_signal (track)
+
+			local processor = ARDOUR.LuaAPI.new_plugin (Session, format.id, format.type, "")
+			assert (not processor:isnil (), format.name .. ": Ardour could not instantiate the plug-in")
+			assert (track:add_processor_by_index (processor, 0, nil, true) == 0, format.name .. ": the track refused the plug-in")
+			local insert = processor:to_insert ()
+			local inputs, outputs = insert:input_streams ():n_audio (), insert:output_streams ():n_audio ()
+			local latency = processor:signal_latency ()
+			assert (inputs == 2 and outputs == 2, string.format ("%s: the plug-in runs %d in / %d out on a stereo track", format.name, inputs, outputs))
+			assert (latency == 0, string.format ("%s: the plug-in reports a latency of %d samples", format.name, latency))
+
+			local controls = checked_controls (format, insert)
+			for _, parameter in ipairs (cases.parameters) do
+				controls[parameter.label]:set_value (case[parameter.id], PBD.GroupControlDisposition.NoGroup)
+			end
+			tracks[#tracks + 1] = { format = format, case = case, track = track, signal = signal }
+		end
+	end
+
+	settle ()
+	local list = assert (io.open (list_path, "w"))
+	for _, t in ipairs (tracks) do
+		write_line (list, t.format, t.case, t.signal, render (t.track, t.track:name () .. " created"))
+	end
+	list:close ()
+	tracks = nil
+	Session:save_state ("", false, false, false, false, false)
+end
+
+local function reopen ()
+	load_session (session_dir, session_name)
+	assert (Session, "Ardour could not open the session in " .. session_dir)
+
+	local tracks = {}
+	for _, format in ipairs (formats) do
+		for _, case in ipairs (cases) do
+			local route = Session:route_by_name (track_name (format, case))
+			assert (not route:isnil (), "the reopened session has no track " .. track_name (format, case))
+			local processor = route:nth_plugin (0)
+			assert (not processor:isnil (), "the reopened track " .. route:name () .. " has no plug-in")
+
+			local controls = checked_controls (format, processor:to_insert ())
+			local shown = {}
+			for _, parameter in ipairs (cases.parameters) do
+				local value = controls[parameter.label]:get_value ()
+				shown[#shown + 1] = string.format ("%s %g", parameter.id, value)
+				-- Ardour stores its own controls of a VST3; the LV2's restore through the plug-in's state.
+				if format.type == ARDOUR.PluginType.VST3 then
+					assert (math.abs (value - case[parameter.id]) < 1e-6, string.format ("%s %s: Ardour restored %s as %g, saved %g",
+						format.name, case.name, parameter.label, value, case[parameter.id]))
+				end
+			end
+			say (string.format ("%s %s: Ardour's controls after reopening: %s", format.name, case.name, table.concat (shown, ", ")))
+
+			local track = route:to_track ()
+			local signal
+			for region in track:playlist ():region_list ():iter () do
+				signal = region
+			end
+			assert (signal, "the reopened track " .. route:name () .. " has no signal")
+			tracks[#tracks + 1] = { format = format, case = case, track = track, signal = signal }
+		end
+	end
+
+	settle ()
+	local list = assert (io.open (list_path, "w"))
+	for _, t in ipairs (tracks) do
+		write_line (list, t.format, t.case, t.signal, render (t.track, t.track:name () .. " reopened"))
+	end
+	list:close ()
+	tracks = nil
+end
+
+if mode == "create" then
+	create ()
+else
+	reopen ()
+end
+
+collectgarbage ()
+collectgarbage ()
+close_session ()
