@@ -7,6 +7,7 @@ build="$root/build/install"
 
 "$root/scripts/install-deps.sh"
 
+# Compiles through ccache (cmake/Ccache.cmake): what the test run or an earlier install compiled is reused.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_HOST_TESTS=OFF
 cmake --build "$build" --parallel "$(nproc)"
