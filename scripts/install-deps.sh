@@ -5,26 +5,18 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev lld-14
+    build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev ccache
     # JUCE and what its modules link on Linux
     juce-modules-source libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
-    libgl-dev libcurl4-gnutls-dev lv2-dev
+    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev lv2-dev
     # tests and benchmarks
-    googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils ccache
+    googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils
     # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
     ardour locales
-    # a sound server with a dummy driver, for the Standalone application's channel check
-    jackd2
     # a metric-compatible face that fontconfig substitutes for Helvetica
     fontconfig fonts-urw-base35
     "$@"
 )
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
-fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -33,16 +25,41 @@ for package in "${packages[@]}"; do
     fi
 done
 
+# The tests format and read numbers under a locale whose decimal separator is a comma.
+need_locale=false
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    need_locale=true
+fi
+
+if [ "${#missing[@]}" -eq 0 ] && [ "$need_locale" = false ]; then
+    echo "All required packages are installed."
+    exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "Some of what the build needs is missing, and installing it needs root: sudo is not installed." >&2
+        echo "Run this as root, then run the command again:" >&2
+        if [ "${#missing[@]}" -gt 0 ]; then
+            echo "    apt-get update && apt-get install -y ${missing[*]}" >&2
+        fi
+        if [ "$need_locale" = true ]; then
+            echo "    sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen && locale-gen" >&2
+        fi
+        echo "(or run $(basename "$0") itself as root)." >&2
+        exit 1
+    fi
+    sudo="sudo"
+fi
+
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
-else
-    echo "All required packages are installed."
 fi
 
-# The tests format and read numbers under a locale whose decimal separator is a comma.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ "$need_locale" = true ]; then
     echo "Generating the de_DE.UTF-8 locale"
     $sudo sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     $sudo locale-gen
