@@ -7,40 +7,48 @@ jobs="$(nproc)"
 
 "$root/scripts/install-deps.sh"
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+# Every build compiles through ccache (cmake/Ccache.cmake), so a second run, or a clone in another
+# folder, compiles only what changed. This run's own hits and misses are counted apart from the cache's.
+mkdir -p "$root/build"
+export CCACHE_STATSLOG="$root/build/ccache-stats.log"
+rm -f "$CCACHE_STATSLOG"
 
-# The unit tests and the tests that load the built plug-ins, in Release as users get it.
-# The editor tests need an X display, so ctest runs inside a virtual one.
-release="$root/build/test-release"
-cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
-cmake --build "$release" --parallel "$jobs"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$release" --no-tests=error --output-on-failure --parallel "$jobs"
-
-# Each stage from here on says how long it took; the first line covers everything up to here.
-stage_start=0
+# Each stage says how long it took, and the run ends with all of them.
+stage_start=$SECONDS
+timings=()
 stage_took() {
-    echo "== $1: $((SECONDS - stage_start)) s"
+    timings+=("$1: $((SECONDS - stage_start)) s")
+    echo "== ${timings[-1]}"
     stage_start=$SECONDS
 }
-stage_took "dependencies, Release build and tests"
+
+# The editor tests need an X display, so ctest runs inside a virtual one.
+with_display() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+}
+stage_took "dependencies"
+
+# The unit tests and the tests that load the built plug-ins, in Release as users get it.
+release="$root/build/test-release"
+cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$release" --parallel "$jobs"
+with_display ctest --test-dir "$release" --no-tests=error --output-on-failure --parallel "$jobs"
+stage_took "Release build and tests"
 
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzzer's corpus.
 # One clang build serves both: every object carries the sanitizers and libFuzzer's coverage, and only
 # the test executables and the fuzzers are built. tests/lsan.supp holds the leaks of system libraries.
+# This build keeps JUCE's assertions (cmake/Assertions.cmake): a jassert that fails fails the tests.
 sanitizers="$root/build/test-asan"
 cmake -S "$root" -B "$sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVEL_SANITIZERS=address,undefined \
-    -DQUORVEL_BUILD_FUZZERS=ON -DQUORVEL_BUILD_HOST_TESTS=OFF "${launcher[@]}"
+    -DQUORVEL_ASSERTIONS=ON -DQUORVEL_BUILD_FUZZERS=ON -DQUORVEL_BUILD_HOST_TESTS=OFF
 cmake --build "$sanitizers" --parallel "$jobs" --target QuorvelTests QuorvelThreadTests StateFuzzer ValueTextFuzzer
 export UBSAN_OPTIONS="print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$sanitizers" --label-exclude fuzzing --no-tests=error --output-on-failure --parallel "$jobs"
-stage_took "AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests and fuzz corpora"
+with_display ctest --test-dir "$sanitizers" --label-exclude fuzzing --no-tests=error --output-on-failure \
+    --parallel "$jobs"
+stage_took "AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests with assertions, fuzz corpora"
 
 # A bounded fuzzing session per fuzzer, side by side. A crash fails the run and leaves its input in
 # build/test-asan/fuzz/<fuzzer>-artifacts/; fuzz/README.md says how to keep it as a regression case.
@@ -52,10 +60,12 @@ stage_took "fuzzing"
 threads="$root/build/test-tsan"
 cmake -S "$root" -B "$threads" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVEL_SANITIZERS=thread \
-    -DQUORVEL_BUILD_HOST_TESTS=OFF "${launcher[@]}"
+    -DQUORVEL_BUILD_HOST_TESTS=OFF
 cmake --build "$threads" --parallel "$jobs" --target QuorvelThreadTests
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$threads" --label-regex threads --no-tests=error --output-on-failure
+with_display ctest --test-dir "$threads" --label-regex threads --no-tests=error --output-on-failure
 stage_took "ThreadSanitizer build and thread test"
 
+printf '%s\n' "${timings[@]}"
+echo "Compiler cache, this run:"
+ccache --show-log-stats | grep -E "Hits|Misses|Uncacheable" || true
 echo "All tests passed."

@@ -1,3 +1,4 @@
+#include "ExpectedJuceAssertions.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -236,8 +237,12 @@ TEST (BadAudio, NaNParametersDoNotPoisonTheChain)
         check.run (Input::hugePositive, 256);
 
         // An open editor asks for a recalculation on every tick, so one falls while the NaN is there.
-        setAsHost (*processor->softClampLevel, c.clampLevel);
-        setAsHost (*processor->dcRemover, c.dcRemover);
+        {
+            // JUCE's parameter range asserts that a host's value lies in 0 to 1, which a NaN does not.
+            const ExpectedJuceAssertions nanFromTheHost;
+            setAsHost (*processor->softClampLevel, c.clampLevel);
+            setAsHost (*processor->dcRemover, c.dcRemover);
+        }
         check.run (Input::hugePositive, 4096);
         processor->RequestPreCalculate();
         check.run (Input::mixed, 4096);

@@ -249,5 +249,8 @@ TEST (ThreadSafety, AudioRunsWhileTheMessageThreadRestoresSavesAndEdits)
     }
 
     EXPECT_EQ (saves, 301);
+
+    // As a plug-in client closes its window: the processor hears of it before the editor goes.
+    processor.editorBeingDeleted (editor.get());
     editor.reset();
 }
