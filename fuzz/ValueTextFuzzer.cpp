@@ -90,9 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto duration = Parameter::ShowDuration (seconds, parts);
     require (std::strlen (duration.c_str()) == duration.size(), "a duration text holds a zero byte");
 
-    // What a user types into the host's field for this parameter, and the parameter's own text.
+    // What a user types into the host's field for this parameter, and the parameter's own text. A host's
+    // field is a juce::String, which holds valid UTF-8 only: JUCE asserts that it is given that, and its
+    // conversion overruns its buffer when it is not. Other bytes (a text made of malformed names) stand
+    // for no text at all.
     const auto typed = input.ConsumeRandomLengthString (80);
-    for (const auto& each : { juce::String::fromUTF8 (typed.data(), (int) typed.size()), juce::String::fromUTF8 (text.c_str()) })
+    const auto asHostText = [] (const std::string& bytes)
+    { return isValidUtf8 (bytes) ? juce::String::fromUTF8 (bytes.data(), (int) bytes.size()) : juce::String(); };
+
+    for (const auto& each : { asHostText (typed), asHostText (text) })
     {
         const float value = asSeenByHost.getValueForText (each);
         require (value >= 0.0f && value <= 1.0f, "a typed value is not a normalised value");
