@@ -27,7 +27,7 @@ void PollRepaintCache::paint (Graphics& g)
     const auto bounds = owner.getLocalBounds();
     const auto imageBounds = bounds * scale;
 
-    if (image.isNull() || image.getBounds() != imageBounds || scale != imageScale)
+    if (image.isNull() || image.getBounds() != imageBounds || ! approximatelyEqual (scale, imageScale))
     {
         // An opaque window can be kept without an alpha channel, which makes showing it a plain copy.
         image = Image (owner.isOpaque() ? Image::RGB : Image::ARGB, jmax (1, imageBounds.getWidth()),
