@@ -8,6 +8,10 @@
 #include <string>
 #include <type_traits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+#endif
+
 namespace juce
 {
 
@@ -15,16 +19,48 @@ namespace
 {
     constexpr int counterMask = (1 << 18) - 1;
 
+    constexpr float inputCeiling = 20.0f;
+    constexpr float leftInputFloor = -30.0f;
+    constexpr float rightInputFloor = -20.0f;
+
+    /** Limits to [floor, ceiling]. On x86 with the maximum and minimum instructions, in the single form
+        here and the four-wide one below, so that every sample meets one rule: a NaN passes unchanged (the
+        instructions return their second operand, as the comparisons `floor > v` and `ceiling < v` fail),
+        and while denormals are flushed a denormal sample becomes the zero of its sign. A select compiled
+        from the comparisons would keep a denormal's bits instead. */
+    inline float clampInput (float sample, float floor) noexcept
+    {
+#if defined(__SSE2__) || defined(_M_X64)
+        return _mm_cvtss_f32 (_mm_min_ss (_mm_set_ss (inputCeiling), _mm_max_ss (_mm_set_ss (floor), _mm_set_ss (sample))));
+#else
+        return sample > inputCeiling ? inputCeiling : (sample < floor ? floor : sample);
+#endif
+    }
+
+    /** clampInput on a run of samples in place, eight at a time (two vectors of four) on x86. */
+    void clampInputs (float* samples, int numSamples, float floor) noexcept
+    {
+        int i = 0;
+
+#if defined(__SSE2__) || defined(_M_X64)
+        const __m128 low = _mm_set1_ps (floor), high = _mm_set1_ps (inputCeiling);
+
+        for (; i + 8 <= numSamples; i += 8)
+        {
+            const __m128 a = _mm_loadu_ps (samples + i), b = _mm_loadu_ps (samples + i + 4);
+            _mm_storeu_ps (samples + i, _mm_min_ps (high, _mm_max_ps (low, a)));
+            _mm_storeu_ps (samples + i + 4, _mm_min_ps (high, _mm_max_ps (low, b)));
+        }
+#endif
+
+        for (; i < numSamples; ++i)
+            samples[i] = clampInput (samples[i], floor);
+    }
+
     constexpr uint32 binaryXmlMagic = 0x21324356;
     constexpr const char* settingsTag = "settings";
     // Far beyond the dozen attributes a document holds; only a crafted one reaches it.
     constexpr size_t maxCarriedAttributes = 1000;
-
-    /** Limits to [lower, upper]; a NaN passes unchanged because both comparisons fail. */
-    inline float clampPassingNaN (float v, float lower, float upper) noexcept
-    {
-        return v > upper ? upper : (v < lower ? lower : v);
-    }
 
     String formatUtcTime (std::time_t time)
     {
@@ -143,31 +179,76 @@ void AudioProcessorQuorvel::processBlock (AudioBuffer<float>& buffer, MidiBuffer
         return;
     }
 
-    const bool isStereo = outs >= 2;
     float* const left = buffer.getWritePointer (0);
-    float* const right = isStereo ? buffer.getWritePointer (1) : left;
+    float* const right = outs >= 2 ? buffer.getWritePointer (1) : nullptr;
 
     ProcessPerBuffer (buffer, numSamples);
 
-    // One loop per layout, so that no frame asks which layout it is in. The counter lives in a local
-    // for the block: only this loop reads or writes it.
+    // The block is cut only where a recalculation falls due: a request pending at its start, or the
+    // periodic count within it.
+    for (int start = 0; start < numSamples;)
+    {
+        const int length = beginSpan (numSamples - start);
+        ProcessSpan (left + start, right != nullptr ? right + start : nullptr, length);
+        start += length;
+    }
+}
+
+int AudioProcessorQuorvel::beginSpan (int framesLeft)
+{
+    int counter = preCalculateCounter;
+
+    if (preCalculatePending.load (std::memory_order_acquire) || counter == counterMask)
+    {
+        counter = 0;
+        // Cleared before the call, so a request arriving during PreCalculate is honoured after it.
+        preCalculatePending.store (false, std::memory_order_relaxed);
+        PreCalculate();
+    }
+
+    // The next periodic recalculation falls on the frame before which the count stands at 2^18 - 1.
+    const int length = jmin (framesLeft, counterMask - counter);
+    preCalculateCounter = counter + length;
+    return length;
+}
+
+float AudioProcessorQuorvel::ClampLeftInput (float sample) noexcept
+{
+    return clampInput (sample, leftInputFloor);
+}
+
+float AudioProcessorQuorvel::ClampRightInput (float sample) noexcept
+{
+    return clampInput (sample, rightInputFloor);
+}
+
+void AudioProcessorQuorvel::ClampLeftInputs (float* samples, int numSamples) noexcept
+{
+    clampInputs (samples, numSamples, leftInputFloor);
+}
+
+void AudioProcessorQuorvel::ClampRightInputs (float* samples, int numSamples) noexcept
+{
+    clampInputs (samples, numSamples, rightInputFloor);
+}
+
+void AudioProcessorQuorvel::ProcessSpan (float* left, float* right, int numSamples)
+{
+    // One loop per layout, so that no frame asks which layout it is in.
     const auto processFrames = [this, left, right, numSamples] (auto stereo)
     {
-        int counter = preCalculateCounter;
-
         for (int i = 0; i < numSamples; ++i)
         {
             StereoSample in;
-            in.left = clampPassingNaN (left[i], -30.0f, 20.0f);
-            in.right = stereo ? clampPassingNaN (right[i], -20.0f, 20.0f) : in.left;
+            in.left = ClampLeftInput (left[i]);
+            in.right = stereo ? ClampRightInput (right[i]) : in.left;
 
-            counter = (counter + 1) & counterMask;
-
-            if (preCalculatePending.load (std::memory_order_acquire) || counter == 0)
+            // The span's first frame was checked when the span began.
+            if (i > 0 && preCalculatePending.load (std::memory_order_acquire))
             {
-                counter = 1;
-                // Cleared before the call, so a request arriving during PreCalculate is honoured next frame.
                 preCalculatePending.store (false, std::memory_order_relaxed);
+                // The count restarts at this frame: after the span's last frame it stands at numSamples - i.
+                preCalculateCounter = numSamples - i;
                 PreCalculate();
             }
 
@@ -178,11 +259,9 @@ void AudioProcessorQuorvel::processBlock (AudioBuffer<float>& buffer, MidiBuffer
             if (stereo)
                 right[i] = out.right;
         }
-
-        preCalculateCounter = counter;
     };
 
-    if (isStereo)
+    if (right != nullptr)
         processFrames (std::true_type {});
     else
         processFrames (std::false_type {});

@@ -9,8 +9,9 @@
 namespace juce
 {
 
-/** The base of every processor: turns the host's block callback into a per-frame stereo hook
-    with a scheduled recalculation hook, and saves and restores every parameter as a settings document. */
+/** The base of every processor: turns the host's block callback into spans of frames for a span hook or,
+    frame by frame, a per-frame stereo hook, with a scheduled recalculation hook between them; and saves and
+    restores every parameter as a settings document. */
 class AudioProcessorQuorvel : public AudioProcessor
 {
 public:
@@ -43,6 +44,25 @@ public:
     /** Called once per block before the first frame; the buffer still holds the block's input. */
     virtual void ProcessPerBuffer (AudioBuffer<float>& buffer, int numSamples);
 
+    /** Processes a span of the block in place: frames after whose first frame no recalculation falls due
+        (PreCalculate has run just before that frame if one fell due there). The samples are the host's:
+        a span hook clamps them first, with ClampLeftInputs and ClampRightInputs or frame by frame with
+        ClampLeftInput and ClampRightInput. In a mono layout `right` is null; the one channel is then both
+        left and right, and only the left result is written. This version hands every clamped frame to
+        ProcessPerSample, and a recalculation requested while the span runs still comes before the very
+        next frame. */
+    virtual void ProcessSpan (float* left, float* right, int numSamples);
+
+    /** The input clamp of the left or mono channel, to [-30, 20]. A NaN passes unchanged; while
+        processBlock runs, with denormals flushed, a denormal sample becomes a zero of its sign. */
+    static float ClampLeftInput (float sample) noexcept;
+    /** The input clamp of the right channel, to [-20, 20], with the same rules as ClampLeftInput. */
+    static float ClampRightInput (float sample) noexcept;
+    /** ClampLeftInput for a run of samples in place, several at a time. */
+    static void ClampLeftInputs (float* samples, int numSamples) noexcept;
+    /** ClampRightInput for a run of samples in place, several at a time. */
+    static void ClampRightInputs (float* samples, int numSamples) noexcept;
+
     /** Asks for PreCalculate before the next processed frame. Safe from any thread. */
     void RequestPreCalculate() noexcept;
 
@@ -69,9 +89,13 @@ public:
     static String GetDawName (const String& hostPath);
 
 private:
+    /** Runs a recalculation due at the next frame and returns how many frames, at most framesLeft, then
+        follow without one falling due. */
+    int beginSpan (int framesLeft);
     void restoreSettingsDocument (const void* data, int sizeInBytes);
 
     double lastValidSampleRate = 96000.0;
+    // Frames processed since the last recalculation, as it stands after the span being processed.
     int preCalculateCounter = 0;
     std::atomic<bool> preCalculatePending { true };
 

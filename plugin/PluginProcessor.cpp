@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
     #include <emmintrin.h>
@@ -62,6 +63,77 @@ inline juce::uint32 valueBitsOf (const juce::AudioParameterFloatQuorvel& paramet
     juce::uint32 bits;
     std::memcpy (&bits, &value, sizeof (bits));
     return bits;
+}
+
+/** Frame i of a span whose input is clamped already. In a mono layout the one channel is both left and right. */
+template <bool stereo>
+inline void readFrame (const float* left, const float* right, int i, float& l, float& r) noexcept
+{
+    l = left[i];
+    r = stereo ? right[i] : l;
+}
+
+// The mid/side stage on one clamped frame. No halving: mid is L + R and side R - L; decoding puts R - L
+// on the left.
+struct PassStage
+{
+    static void apply (float l, float r, float& outLeft, float& outRight) noexcept
+    {
+        outLeft = l;
+        outRight = r;
+    }
+};
+
+struct EncodeStage
+{
+    static void apply (float l, float r, float& outLeft, float& outRight) noexcept
+    {
+        outLeft = l + r;
+        outRight = r - l;
+    }
+};
+
+struct DecodeStage
+{
+    static void apply (float l, float r, float& outLeft, float& outRight) noexcept
+    {
+        outLeft = r - l;
+        outRight = r + l;
+    }
+};
+
+/** The chain with both delta switches off: the clamped input through the mid/side stage. */
+template <typename MidSide, bool stereo>
+void passSpan (float* __restrict left, float* __restrict right, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float l, r, outLeft, outRight;
+        readFrame<stereo> (left, right, i, l, r);
+        MidSide::apply (l, r, outLeft, outRight);
+        left[i] = outLeft;
+
+        if constexpr (stereo)
+            right[i] = outRight;
+    }
+}
+
+/** The soft clamp of a running sum: the sum itself is limited to [-gain, gain], not only the output.
+    A sum that a NaN input has poisoned restarts from 0, since the comparisons of the clamp cannot catch it. */
+inline double softClamp (double sum, double gain) noexcept
+{
+    const double limited = clampPassingNaN (sum / gain) * gain;
+    return std::isnan (limited) ? 0.0 : limited;
+}
+
+/** The first-order DC-removal high-pass for one channel: returns its output and moves its memory on.
+    A NaN output is not remembered, so that the filter recovers at the next frame. */
+inline double highPass (double x, double& previousInput, double& previousOutput, double b0, double b1, double a1) noexcept
+{
+    const double y = previousInput * b1 + x * b0 + previousOutput * a1;
+    previousInput = x;
+    previousOutput = std::isnan (y) ? 0.0 : y;
+    return y;
 }
 } // namespace
 
@@ -160,7 +232,7 @@ const juce::String TranzelAudioProcessor::getProgramName (int)
 void TranzelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 // Automation with no editor open reaches the filter and the ramp's speed before the next block.
-// Switches need nothing here: they are read at every frame.
+// Switches need nothing here: every span reads them afresh.
 void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int)
 {
     if (valueBitsOf (*softClampLevel) != recalculatedLevelBits || valueBitsOf (*dcRemover) != recalculatedCutOffBits)
@@ -198,22 +270,14 @@ void TranzelAudioProcessor::PreCalculate()
 
 TranzelAudioProcessor::StereoSample TranzelAudioProcessor::ProcessPerSample (StereoSample in)
 {
-    const float left = in.left;
-    const float right = in.right;
-    float midSideLeft = left;
-    float midSideRight = right;
+    float midSideLeft, midSideRight;
 
-    // No halving: mid is L + R and side R - L; decoding puts R - L on the left.
     if (isOn (*toMidSide))
-    {
-        midSideLeft = left + right;
-        midSideRight = right - left;
-    }
+        EncodeStage::apply (in.left, in.right, midSideLeft, midSideRight);
     else if (isOn (*fromMidSide))
-    {
-        midSideLeft = right - left;
-        midSideRight = right + left;
-    }
+        DecodeStage::apply (in.left, in.right, midSideLeft, midSideRight);
+    else
+        PassStage::apply (in.left, in.right, midSideLeft, midSideRight);
 
     if (isOn (*toSampleDelta))
     {
@@ -223,73 +287,189 @@ TranzelAudioProcessor::StereoSample TranzelAudioProcessor::ProcessPerSample (Ste
         return out;
     }
 
-    if (isOn (*fromSampleDelta))
-        return fromSampleDeltaStep (midSideLeft, midSideRight);
+    if (! isOn (*fromSampleDelta))
+        return { midSideLeft, midSideRight };
 
-    return { midSideLeft, midSideRight };
+    // One frame of the from-delta loop, which keeps the running sums, the ramp and the filter.
+    const auto frameIn = [midSideLeft, midSideRight] (int, float& outLeft, float& outRight) noexcept
+    {
+        outLeft = midSideLeft;
+        outRight = midSideRight;
+    };
+
+    StereoSample out;
+    fromSampleDeltaSpan<true> (frameIn, &out.left, &out.right, 1);
+    return out;
 }
 
-TranzelAudioProcessor::StereoSample TranzelAudioProcessor::fromSampleDeltaStep (float left, float right) noexcept
+void TranzelAudioProcessor::ProcessSpan (float* left, float* right, int numSamples)
 {
-    accumulatorLeft += (double) (left * fromDeltaGain);
-    accumulatorRight += (double) (right * fromDeltaGain);
+    // The switches are read once per span: hosts write them between blocks.
+    const bool encode = isOn (*toMidSide);
+    const bool decode = ! encode && isOn (*fromMidSide);
+    const bool toDelta = isOn (*toSampleDelta);
+    const bool fromDelta = ! toDelta && isOn (*fromSampleDelta);
 
+    const auto run = [&] (auto stage, auto layout)
+    {
+        using Stage = decltype (stage);
+        constexpr bool stereo = decltype (layout)::value;
+
+        if (toDelta)
+            toSampleDeltaSpan<Stage, stereo> (left, right, numSamples);
+        else if (fromDelta)
+            fromSampleDeltaSpan<stereo> (
+                [left, right] (int i, float& outLeft, float& outRight) noexcept
+                {
+                    float l, r;
+                    readFrame<stereo> (left, right, i, l, r);
+                    Stage::apply (l, r, outLeft, outRight);
+                },
+                left,
+                right,
+                numSamples);
+        else
+            passSpan<Stage, stereo> (left, right, numSamples);
+    };
+
+    const auto inLayout = [&] (auto stage)
+    {
+        if (right != nullptr)
+            run (stage, std::true_type {});
+        else
+            run (stage, std::false_type {});
+    };
+
+    // The input clamp is a pass of its own, so that the loops below are plain arithmetic that the
+    // compiler vectorises; with every switch off it is all there is to do.
+    ClampLeftInputs (left, numSamples);
+
+    if (right != nullptr)
+        ClampRightInputs (right, numSamples);
+
+    if (encode)
+        inLayout (EncodeStage {});
+    else if (decode)
+        inLayout (DecodeStage {});
+    else
+        inLayout (PassStage {});
+}
+
+template <typename MidSide, bool stereo>
+void TranzelAudioProcessor::toSampleDeltaSpan (float* __restrict left, float* __restrict right, int numSamples) noexcept
+{
+    const auto stageOf = [left, right] (int i, float& outLeft, float& outRight) noexcept
+    {
+        float l, r;
+        readFrame<stereo> (left, right, i, l, r);
+        MidSide::apply (l, r, outLeft, outRight);
+    };
+
+    float lastLeft, lastRight;
+    stageOf (numSamples - 1, lastLeft, lastRight);
+
+    // Backwards, so that the frame before each one is still unwritten when it is differenced; the
+    // loop then has no dependence from one frame to the next and vectorises.
+    for (int i = numSamples - 1; i > 0; --i)
+    {
+        float currentLeft, currentRight, beforeLeft, beforeRight;
+        stageOf (i, currentLeft, currentRight);
+        stageOf (i - 1, beforeLeft, beforeRight);
+        left[i] = (currentLeft - beforeLeft) * toDeltaGain;
+
+        if constexpr (stereo)
+            right[i] = (currentRight - beforeRight) * toDeltaGain;
+    }
+
+    float firstLeft, firstRight;
+    stageOf (0, firstLeft, firstRight);
+    left[0] = (firstLeft - previousLeft) * toDeltaGain;
+
+    if constexpr (stereo)
+        right[0] = (firstRight - previousRight) * toDeltaGain;
+
+    previousLeft = lastLeft;
+    previousRight = lastRight;
+}
+
+template <bool stereo, typename Source>
+void TranzelAudioProcessor::fromSampleDeltaSpan (const Source& source, float* left, float* right, int numSamples) noexcept
+{
     targetLevel = (double) mappedValueOf (*softClampLevel);
 
-    if (currentLevel < targetLevel)
+    const double target = targetLevel;
+    const double step = levelStep;
+    const double b0 = dcFilter->b0, b1 = dcFilter->b1, a1 = dcFilter->a1;
+    double level = currentLevel;
+    double gainLevel = clampGainLevel;
+    double gain = clampGain;
+    double sumLeft = accumulatorLeft, sumRight = accumulatorRight;
+    double inputLeft = dcFilter->previousInput[0], inputRight = dcFilter->previousInput[1];
+    double outputLeft = dcFilter->previousOutput[0], outputRight = dcFilter->previousOutput[1];
+
+    // The power of ten is renewed only when the level in force changes: exact comparison on purpose,
+    // since a kept power is reused only for the very level it was computed from.
+    const auto renewGain = [&level, &gainLevel, &gain]() noexcept
     {
-        currentLevel += levelStep;
-
-        if (currentLevel > targetLevel)
-            currentLevel = targetLevel;
-    }
-    else if (currentLevel > targetLevel)
-    {
-        currentLevel -= levelStep;
-
-        if (currentLevel < targetLevel)
-            currentLevel = targetLevel;
-    }
-
-    // The power of ten is renewed only when the level in force changes, which it does only while ramping.
-    if (! (currentLevel == clampGainLevel))
-    {
-        clampGainLevel = currentLevel;
-        clampGain = std::pow (10.0, currentLevel / 20.0);
-    }
-
-    const double gain = clampGain;
-
-    // The sums themselves are limited to [-gain, gain], not only the output. A sum that a NaN
-    // input has poisoned restarts from 0, since the comparisons of the clamp cannot catch it.
-    const auto softClamp = [gain] (double& accumulator) noexcept
-    {
-        double t = accumulator / gain;
-
-        t = clampPassingNaN (t);
-
-        accumulator = t * gain;
-
-        if (std::isnan (accumulator))
-            accumulator = 0.0;
+        if (! std::equal_to<double>() (level, gainLevel))
+        {
+            gainLevel = level;
+            gain = std::pow (10.0, level / 20.0);
+        }
     };
 
-    softClamp (accumulatorLeft);
-    softClamp (accumulatorRight);
+    renewGain();
 
-    auto& filter = *dcFilter;
-    const auto highPass = [&filter] (double x, int channel) noexcept
+    // Every state of the chain lives in a local for the span, so that only the running sums' own
+    // arithmetic lies on the path from one frame to the next. A mono layout runs both channels too,
+    // so that the chain's state is the same as in stereo.
+    for (int i = 0; i < numSamples; ++i)
     {
-        const double y = filter.previousInput[channel] * filter.b1 + x * filter.b0 + filter.previousOutput[channel] * filter.a1;
-        filter.previousInput[channel] = x;
-        filter.previousOutput[channel] = std::isnan (y) ? 0.0 : y;
-        return y;
-    };
+        float midSideLeft, midSideRight;
+        source (i, midSideLeft, midSideRight);
 
-    const double outLeft = highPass (accumulatorLeft, 0);
-    const double outRight = highPass (accumulatorRight, 1);
+        sumLeft += (double) (midSideLeft * fromDeltaGain);
+        sumRight += (double) (midSideRight * fromDeltaGain);
 
-    return { (float) outLeft, (float) outRight };
+        if (level < target)
+        {
+            level += step;
+
+            if (level > target)
+                level = target;
+
+            renewGain();
+        }
+        else if (level > target)
+        {
+            level -= step;
+
+            if (level < target)
+                level = target;
+
+            renewGain();
+        }
+
+        sumLeft = softClamp (sumLeft, gain);
+        sumRight = softClamp (sumRight, gain);
+
+        const double outLeft = highPass (sumLeft, inputLeft, outputLeft, b0, b1, a1);
+        const double outRight = highPass (sumRight, inputRight, outputRight, b0, b1, a1);
+        left[i] = (float) outLeft;
+
+        if constexpr (stereo)
+            right[i] = (float) outRight;
+    }
+
+    currentLevel = level;
+    clampGainLevel = gainLevel;
+    clampGain = gain;
+    accumulatorLeft = sumLeft;
+    accumulatorRight = sumRight;
+    dcFilter->previousInput[0] = inputLeft;
+    dcFilter->previousInput[1] = inputRight;
+    dcFilter->previousOutput[0] = outputLeft;
+    dcFilter->previousOutput[1] = outputRight;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

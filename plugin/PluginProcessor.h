@@ -6,12 +6,6 @@
 #include <limits>
 #include <memory>
 
-#if defined(__GNUC__)
-    #define TRANZEL_NOINLINE __attribute__ ((noinline))
-#else
-    #define TRANZEL_NOINLINE
-#endif
-
 /** The effect: switches a stereo signal between left/right and mid/side, and between samples and
     sample-to-sample differences, whose running sums are held by a ramped soft clamp and a DC-removal high-pass. */
 class TranzelAudioProcessor final : public juce::AudioProcessorQuorvel
@@ -54,7 +48,10 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
 
     void PreCalculate() override;
+    /** The signal chain for one frame; the span hook below runs the same arithmetic. */
     StereoSample ProcessPerSample (StereoSample in) override;
+    /** The signal chain for a span of frames, with the switches read once: one loop per mode and layout. */
+    void ProcessSpan (float* left, float* right, int numSamples) override;
     /** Asks for a recalculation when either float parameter changed since the last one. */
     void ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int numSamples) override;
 
@@ -73,9 +70,12 @@ public:
     double getAccumulatorRight() const noexcept { return accumulatorRight; }
 
 private:
-    // Kept out of line, so that the rest of the per-frame hook stays small enough for link-time
-    // optimisation to inline it into the base's frame loop behind a check of the hook's address.
-    TRANZEL_NOINLINE StereoSample fromSampleDeltaStep (float left, float right) noexcept;
+    // The delta stage's loops, one per mid/side stage (a type that does the stage's arithmetic) and
+    // layout. The from-delta loop takes each frame after the mid/side stage from `source`.
+    template <typename MidSide, bool stereo>
+    void toSampleDeltaSpan (float* left, float* right, int numSamples) noexcept;
+    template <bool stereo, typename Source>
+    void fromSampleDeltaSpan (const Source& source, float* left, float* right, int numSamples) noexcept;
 
     float previousLeft = 0.0f;
     float previousRight = 0.0f;
@@ -88,6 +88,7 @@ private:
     // The level that levelStep was set for; NaN until the first recalculation.
     double levelStepTarget = std::numeric_limits<double>::quiet_NaN();
     // 10^(level / 20) for the level in clampGainLevel; NaN until the first from-delta frame computes it.
+    // Kept because the level changes only while it ramps.
     double clampGainLevel = std::numeric_limits<double>::quiet_NaN();
     double clampGain = 1.0;
     // Bit patterns of the normalised values that the last recalculation used.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -60,8 +62,82 @@ public:
     double sampleRateSeen = 0.0;
 };
 
+/** A processor with a span hook: records every span and every recalculation, and processes each span in
+    place as ProbeProcessor does each frame. Its per-frame hook must never be called. */
+class SpanProbe final : public MinimalProcessor
+{
+public:
+    struct Span
+    {
+        long start;
+        int length;
+        bool stereo;
+
+        bool operator== (const Span& other) const { return start == other.start && length == other.length && stereo == other.stereo; }
+
+        friend void PrintTo (const Span& span, std::ostream* out)
+        {
+            *out << "{ " << span.start << ", " << span.length << (span.stereo ? ", stereo }" : ", mono }");
+        }
+    };
+
+    void PreCalculate() override { preCalculateFrames.push_back (framesProcessed); }
+
+    StereoSample ProcessPerSample (StereoSample in) override
+    {
+        ++perSampleCalls;
+        return in;
+    }
+
+    void ProcessSpan (float* left, float* right, int numSamples) override
+    {
+        spans.push_back ({ framesProcessed, numSamples, right != nullptr });
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float l = ClampLeftInput (left[i]);
+            const float r = right != nullptr ? ClampRightInput (right[i]) : l;
+            left[i] = l * 2.0f;
+
+            if (right != nullptr)
+                right[i] = r * 3.0f;
+        }
+
+        framesProcessed += numSamples;
+
+        if (requestInNextSpan)
+        {
+            RequestPreCalculate();
+            requestInNextSpan = false;
+        }
+    }
+
+    void setLayout (const juce::AudioChannelSet& set)
+    {
+        BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        ASSERT_TRUE (setBusesLayout (layout));
+    }
+
+    void process (int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (getTotalNumOutputChannels(), numSamples);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processBlock (buffer, midi);
+    }
+
+    std::vector<Span> spans;
+    std::vector<long> preCalculateFrames;
+    long framesProcessed = 0;
+    int perSampleCalls = 0;
+    bool requestInNextSpan = false;
+};
+
 constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr long period = juce::AudioProcessorQuorvel::preCalculatePeriod;
 } // namespace
 
 TEST (ProcessorBase, PreCalculateRunsFirstThenEvery262143Frames)
@@ -272,4 +348,120 @@ TEST (ProcessorBase, PrepareToPlayRequestsARecalculation)
     probe.process (4);
 
     EXPECT_EQ (probe.preCalculateFrames, std::vector<long> ({ 0, 4 }));
+}
+
+TEST (ProcessorBase, FrameHookSeesEveryFrameAndThePeriodRestartsAtARequestWithinABlock)
+{
+    ProbeProcessor probe;
+    probe.process (period - 10);
+    ASSERT_EQ (probe.preCalculateFrames, std::vector<long> ({ 0 }));
+
+    // The block holds the periodic frame, but a request five frames before it restarts the count.
+    probe.requestAtFrame = period - 5;
+    probe.process (100);
+    probe.process (period);
+
+    EXPECT_EQ (probe.preCalculateFrames, std::vector<long> ({ 0, period - 5, 2 * period - 5 }));
+    EXPECT_EQ ((long) probe.inputs.size(), probe.framesProcessed);
+    EXPECT_EQ (probe.framesProcessed, 2 * period + 90);
+}
+
+TEST (ProcessorBase, SpanHookGetsTheBlockCutExactlyWhereARecalculationFallsDue)
+{
+    for (const auto& layout : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
+    {
+        SCOPED_TRACE (layout.getDescription());
+        SpanProbe probe;
+        probe.setLayout (layout);
+        const bool stereo = layout.size() == 2;
+
+        // The pending request of a fresh processor comes before the first frame; the block stays whole.
+        probe.process (100);
+        EXPECT_EQ (probe.spans, std::vector<SpanProbe::Span> ({ { 0, 100, stereo } }));
+        EXPECT_EQ (probe.preCalculateFrames, std::vector<long> ({ 0 }));
+
+        // A request between blocks recalculates at the next block's start, which is no extra cut.
+        probe.RequestPreCalculate();
+        probe.process (50);
+        EXPECT_EQ (probe.spans.back(), (SpanProbe::Span { 100, 50, stereo }));
+
+        // A request made while a span runs counts from the next span: here, the next block.
+        probe.requestInNextSpan = true;
+        probe.process (30);
+        probe.process (20);
+        EXPECT_EQ (probe.preCalculateFrames, std::vector<long> ({ 0, 100, 180 }));
+        EXPECT_EQ (probe.spans.size(), 4u);
+
+        // The periodic count cuts the block at the frame where it falls due, 2^18 - 1 frames after the
+        // last recalculation, and cuts it again a whole period later.
+        const long due = 180 + period;
+        probe.process ((int) (due - 200 - 7));
+        probe.process ((int) period + 20);
+
+        const std::vector<SpanProbe::Span> lastSpans (probe.spans.end() - 4, probe.spans.end());
+        EXPECT_EQ (lastSpans, std::vector<SpanProbe::Span> ({ { 200, (int) (due - 207), stereo },
+                                                              { due - 7, 7, stereo },
+                                                              { due, (int) period, stereo },
+                                                              { due + period, 13, stereo } }));
+        EXPECT_EQ (probe.preCalculateFrames, std::vector<long> ({ 0, 100, 180, due, due + period }));
+        EXPECT_EQ (probe.perSampleCalls, 0);
+    }
+}
+
+TEST (ProcessorBase, EmptyBlockGivesTheSpanHookNothing)
+{
+    SpanProbe probe;
+    probe.process (0);
+    EXPECT_TRUE (probe.spans.empty());
+    EXPECT_TRUE (probe.preCalculateFrames.empty());
+
+    probe.process (3);
+    EXPECT_EQ (probe.spans, std::vector<SpanProbe::Span> ({ { 0, 3, true } }));
+    EXPECT_EQ (probe.preCalculateFrames, std::vector<long> ({ 0 }));
+}
+
+TEST (ProcessorBase, SpanHookClampsAsTheFrameHookIsGivenItsFrames)
+{
+    // The span hook gets the host's samples and clamps them with the base's own clamp, so that both
+    // kinds of hook see the same values: the per-frame probe sees them through the base's loop.
+    const float inputs[][2] = { { -25.0f, -25.0f }, { 25.0f, 25.0f }, { -31.0f, 0.5f }, { inf, inf }, { -inf, -inf }, { 0.25f, -0.75f }, { quietNaN, quietNaN }, { -0.0f, 20.0f } };
+    const int n = (int) std::size (inputs);
+
+    for (const auto& layout : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
+    {
+        SCOPED_TRACE (layout.getDescription());
+        const int channels = layout.size();
+        juce::AudioBuffer<float> spanBuffer (channels, n), frameBuffer (channels, n);
+
+        for (int i = 0; i < n; ++i)
+            for (int channel = 0; channel < channels; ++channel)
+                spanBuffer.setSample (channel, i, inputs[i][channel]);
+
+        frameBuffer.makeCopyOf (spanBuffer);
+
+        SpanProbe spans;
+        ProbeProcessor frames;
+        spans.setLayout (layout);
+        frames.setLayout (layout, layout);
+        juce::MidiBuffer midi;
+        spans.processBlock (spanBuffer, midi);
+        frames.processBlock (frameBuffer, midi);
+
+        for (int i = 0; i < n; ++i)
+        {
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                const float fromSpan = spanBuffer.getSample (channel, i), fromFrame = frameBuffer.getSample (channel, i);
+                EXPECT_TRUE (std::equal_to<float>() (fromSpan, fromFrame) || (std::isnan (fromSpan) && std::isnan (fromFrame)))
+                    << "frame " << i << " channel " << channel << ": " << fromSpan << " against " << fromFrame;
+            }
+        }
+    }
+
+    EXPECT_EQ (juce::AudioProcessorQuorvel::ClampLeftInput (-25.0f), -25.0f);
+    EXPECT_EQ (juce::AudioProcessorQuorvel::ClampRightInput (-25.0f), -20.0f);
+    EXPECT_EQ (juce::AudioProcessorQuorvel::ClampLeftInput (-inf), -30.0f);
+    EXPECT_EQ (juce::AudioProcessorQuorvel::ClampRightInput (inf), 20.0f);
+    EXPECT_TRUE (std::isnan (juce::AudioProcessorQuorvel::ClampLeftInput (quietNaN)));
+    EXPECT_TRUE (std::isnan (juce::AudioProcessorQuorvel::ClampRightInput (quietNaN)));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -45,32 +46,38 @@ void operator delete (void* p, std::size_t) noexcept
     std::free (p);
 }
 
-TEST (Realtime, ProcessBlockAllocatesNothingInAnyMode)
+TEST (Realtime, ProcessBlockAllocatesNothingInAnyModeOrLayout)
 {
-    TranzelAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-
-    for (int combination = 0; combination < 16; ++combination)
+    for (const auto& layout : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
     {
-        processor.toMidSide->setValueNotifyingHost ((combination & 1) ? 1.0f : 0.0f);
-        processor.fromMidSide->setValueNotifyingHost ((combination & 2) ? 1.0f : 0.0f);
-        processor.toSampleDelta->setValueNotifyingHost ((combination & 4) ? 1.0f : 0.0f);
-        processor.fromSampleDelta->setValueNotifyingHost ((combination & 8) ? 1.0f : 0.0f);
-        processor.RequestPreCalculate();
+        TranzelAudioProcessor processor;
+        juce::AudioProcessor::BusesLayout buses;
+        buses.inputBuses.add (layout);
+        buses.outputBuses.add (layout);
+        ASSERT_TRUE (processor.setBusesLayout (buses));
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        juce::AudioBuffer<float> buffer (layout.size(), 512);
+        juce::MidiBuffer midi;
 
-        for (int i = 0; i < 512; ++i)
+        for (int combination = 0; combination < 16; ++combination)
         {
-            buffer.setSample (0, i, (float) std::sin (i * 0.01));
-            buffer.setSample (1, i, (float) std::cos (i * 0.02));
-        }
+            processor.toMidSide->setValueNotifyingHost ((combination & 1) ? 1.0f : 0.0f);
+            processor.fromMidSide->setValueNotifyingHost ((combination & 2) ? 1.0f : 0.0f);
+            processor.toSampleDelta->setValueNotifyingHost ((combination & 4) ? 1.0f : 0.0f);
+            processor.fromSampleDelta->setValueNotifyingHost ((combination & 8) ? 1.0f : 0.0f);
+            // A moved level makes the next block recalculate and ramp, and so renew the clamp's gain.
+            processor.softClampLevel->setValueNotifyingHost ((float) combination / 15.0f);
 
-        allocations = 0;
-        {
-            AllocationCounter counter;
-            processor.processBlock (buffer, midi);
-            EXPECT_EQ (counter.count(), 0) << combination;
+            for (int i = 0; i < 512; ++i)
+                for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                    buffer.setSample (channel, i, (float) std::sin (i * 0.01 * (channel + 1)));
+
+            allocations = 0;
+            {
+                AllocationCounter counter;
+                processor.processBlock (buffer, midi);
+                EXPECT_EQ (counter.count(), 0) << layout.getDescription() << ", switches " << combination;
+            }
         }
     }
 }

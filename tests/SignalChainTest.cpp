@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -12,7 +14,7 @@ namespace
 /** The chain written out plainly, one frame at a time, to hold the processor to its arithmetic. */
 struct ReferenceChain
 {
-    bool toMs = false, fromMs = false, toDelta = false, fromDelta = false;
+    bool toMs = false, fromMs = false, toDelta = false, fromDelta = false, mono = false;
     double levelDb = 10.0, cutOff = 10.0, sampleRate = 48000.0;
 
     float previous[2] = { 0.0f, 0.0f };
@@ -22,8 +24,11 @@ struct ReferenceChain
     double stepTarget = std::numeric_limits<double>::quiet_NaN();
     double recalculatedLevel = stepTarget, recalculatedCutOff = stepTarget;
 
+    long sinceRecalculation = 0;
+
     void preCalculate()
     {
+        sinceRecalculation = 0;
         recalculatedLevel = levelDb;
         recalculatedCutOff = cutOff;
         const double k = 2.0 * sampleRate, w = cutOff * (double) 6.283186f, n = 1.0 / (k + w);
@@ -47,6 +52,21 @@ struct ReferenceChain
 
         if (requested || ! same (levelDb, recalculatedLevel) || ! same (cutOff, recalculatedCutOff))
             preCalculate();
+    }
+
+    /** One frame of a block as the host gives it: the input clamp (in mono the one channel is both
+        left and right), the periodic recalculation, then the chain. */
+    std::pair<float, float> next (float l, float r)
+    {
+        const auto clampInput = [] (float v, float lower)
+        { return v > 20.0f ? 20.0f : (v < lower ? lower : v); };
+
+        if (sinceRecalculation == 262143)
+            preCalculate();
+
+        ++sinceRecalculation;
+        const float left = clampInput (l, -30.0f);
+        return frame (left, mono ? left : clampInput (r, -20.0f));
     }
 
     std::pair<float, float> frame (float l, float r)
@@ -82,9 +102,10 @@ struct ReferenceChain
         {
             sums[c] += (double) (x[c] * 0.31623f);
             sums[c] = std::clamp (sums[c] / g, -1.0, 1.0) * g;
+            sums[c] = std::isnan (sums[c]) ? 0.0 : sums[c]; // a sum poisoned by a NaN restarts from 0
             const double y = lastIn[c] * b1 + sums[c] * b0 + lastOut[c] * a1;
             lastIn[c] = sums[c];
-            lastOut[c] = y;
+            lastOut[c] = std::isnan (y) ? 0.0 : y;
             out[c] = (float) y;
         }
 
@@ -166,6 +187,173 @@ TEST (SignalChain, EverySwitchCombinationFollowsTheFormulasExactly)
             }
 
             processor.RequestPreCalculate();
+        }
+    }
+}
+
+TEST (SignalChain, EveryModeAndLayoutFollowsTheFormulasThroughClampsNaNsAndTheRecalculationPeriod)
+{
+    // Blocks of many lengths, input far beyond the clamp with infinities and NaNs among it, and a long
+    // block across the periodic recalculation, where a rate set without preparing takes effect.
+    const int lengths[] = { 1, 7, 64, 333, 4096, 262143 + 50 };
+    const auto same = [] (float a, float b)
+    { return std::equal_to<float>() (a, b) || (std::isnan (a) && std::isnan (b)); };
+
+    for (const bool mono : { false, true })
+    {
+        for (int combination = 0; combination < 16; ++combination)
+        {
+            SCOPED_TRACE (testing::Message() << (mono ? "mono" : "stereo") << ", switches " << combination);
+            TranzelAudioProcessor processor;
+
+            if (mono)
+            {
+                juce::AudioProcessor::BusesLayout layout;
+                layout.inputBuses.add (juce::AudioChannelSet::mono());
+                layout.outputBuses.add (juce::AudioChannelSet::mono());
+                ASSERT_TRUE (processor.setBusesLayout (layout));
+            }
+
+            processor.setRateAndBufferSizeDetails (48000.0, 4096);
+            setSwitches (processor, combination);
+            processor.softClampLevel->setValueNotifyingHost (0.3f);
+            processor.dcRemover->setValueNotifyingHost (0.7f);
+
+            ReferenceChain reference;
+            reference.toMs = combination & 1;
+            reference.fromMs = combination & 2;
+            reference.toDelta = combination & 4;
+            reference.fromDelta = combination & 8;
+            reference.mono = mono;
+            reference.levelDb = processor.softClampLevel->GetMappedValue();
+            reference.cutOff = processor.dcRemover->GetMappedValue();
+            std::mt19937 random (5u + (unsigned) combination);
+            std::uniform_real_distribution<float> wide (-40.0f, 40.0f);
+            std::uniform_int_distribution<int> rare (0, 499);
+
+            for (size_t block = 0; block < std::size (lengths); ++block)
+            {
+                const int n = lengths[block];
+                juce::AudioBuffer<float> buffer (mono ? 1 : 2, n);
+
+                for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const int pick = rare (random);
+                        const float special[] = { quietNaN, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+                        buffer.setSample (channel, i, pick < 3 ? special[pick] : wide (random));
+                    }
+                }
+
+                if (block + 1 == std::size (lengths))
+                {
+                    processor.setRateAndBufferSizeDetails (44100.0, 4096);
+                    reference.sampleRate = 44100.0;
+                }
+
+                const auto input = buffer;
+                process (processor, buffer);
+                reference.startBlock (block == 0);
+                int mismatches = 0, first = -1;
+
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto [left, right] = reference.next (input.getSample (0, i), input.getSample (mono ? 0 : 1, i));
+
+                    if (! same (buffer.getSample (0, i), left) || (! mono && ! same (buffer.getSample (1, i), right)))
+                    {
+                        first = first < 0 ? i : first;
+                        ++mismatches;
+                    }
+                }
+
+                ASSERT_EQ (mismatches, 0) << "block " << block << ", first at frame " << first;
+            }
+
+            EXPECT_EQ (processor.getDcFilter().b0, reference.b0); // the new rate has arrived
+        }
+    }
+}
+
+TEST (SignalChain, FrameHookComputesWhatTheSpansCompute)
+{
+    // processBlock runs the span loops; ProcessPerSample, called frame by frame on a twin with the same
+    // recalculations, must give the same bits in every mode, moving the level between the blocks.
+    for (int combination = 0; combination < 16; ++combination)
+    {
+        SCOPED_TRACE (combination);
+        TranzelAudioProcessor spans, frames;
+
+        for (auto* processor : { &spans, &frames })
+        {
+            processor->setRateAndBufferSizeDetails (48000.0, 4096);
+            setSwitches (*processor, combination);
+            processor->dcRemover->setValueNotifyingHost (0.7f);
+        }
+
+        for (int block = 0; block < 3; ++block)
+        {
+            for (auto* processor : { &spans, &frames })
+                processor->softClampLevel->setValueNotifyingHost (block == 1 ? 0.9f : 0.3f);
+
+            auto buffer = randomStereo (block == 0 ? 333 : 1000, 40u + (unsigned) (combination * 3 + block), 30.0f);
+            const auto input = buffer;
+            process (spans, buffer);
+            frames.PreCalculate(); // what the block's start did: the first block, then a moved level
+
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const auto out = frames.ProcessPerSample ({ juce::AudioProcessorQuorvel::ClampLeftInput (input.getSample (0, i)),
+                                                            juce::AudioProcessorQuorvel::ClampRightInput (input.getSample (1, i)) });
+                ASSERT_EQ (buffer.getSample (0, i), out.left) << "block " << block << " frame " << i;
+                ASSERT_EQ (buffer.getSample (1, i), out.right) << "block " << block << " frame " << i;
+            }
+        }
+
+        EXPECT_EQ (spans.getCurrentLevel(), frames.getCurrentLevel());
+        EXPECT_EQ (spans.getAccumulatorRight(), frames.getAccumulatorRight());
+    }
+}
+
+TEST (SignalChain, EverySwitchOffGivesTheClampedInputWithDenormalsFlushed)
+{
+    // Nothing but the input clamp touches the samples; denormals are flushed for the block, so a
+    // denormal sample comes out as the zero of its sign, and a NaN comes out as it went in.
+    const float denormal = std::numeric_limits<float>::denorm_min() * 5.0f;
+    const float inputs[] = { denormal, -denormal, quietNaN, 25.0f, -25.0f, -35.0f, 0.5f, -0.0f };
+    const float leftOut[] = { 0.0f, -0.0f, quietNaN, 20.0f, -25.0f, -30.0f, 0.5f, -0.0f };
+    const float rightOut[] = { 0.0f, -0.0f, quietNaN, 20.0f, -20.0f, -20.0f, 0.5f, -0.0f };
+    const int n = (int) std::size (inputs);
+
+    for (const int channels : { 2, 1 })
+    {
+        TranzelAudioProcessor processor;
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (channels));
+        layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (channels));
+        ASSERT_TRUE (processor.setBusesLayout (layout));
+
+        // Odd lengths, so that the samples meet both the clamp's wide steps and its last single ones.
+        for (const int length : { 7, 29 })
+        {
+            juce::AudioBuffer<float> buffer (channels, length);
+
+            for (int channel = 0; channel < channels; ++channel)
+                for (int i = 0; i < length; ++i)
+                    buffer.setSample (channel, i, inputs[i % n]);
+
+            process (processor, buffer);
+
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                for (int i = 0; i < length; ++i)
+                {
+                    const float expected = (channel == 0 ? leftOut : rightOut)[i % n], actual = buffer.getSample (channel, i);
+                    EXPECT_TRUE (std::isnan (expected) ? std::isnan (actual) : std::equal_to<float>() (actual, expected) && std::signbit (actual) == std::signbit (expected))
+                        << channels << " channels, channel " << channel << ", frame " << i << ": " << actual;
+                }
+            }
         }
     }
 }
