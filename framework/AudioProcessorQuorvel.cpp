@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
-    #include <emmintrin.h>
+    #include <immintrin.h>
 #endif
 
 namespace juce
@@ -37,9 +37,46 @@ namespace
 #endif
     }
 
-    /** clampInput on a run of samples in place, eight at a time (two vectors of four) on x86. */
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+    #define QUORVEL_CLAMP_WITH_AVX 1
+
+    /** clampInput on a run of samples in place, sixteen at a time (two vectors of eight): the same
+        instructions in their eight-wide form, which follow the same rules. */
+    __attribute__ ((target ("avx"))) void clampInputsEightWide (float* samples, int numSamples, float floor) noexcept
+    {
+        const __m256 low = _mm256_set1_ps (floor), high = _mm256_set1_ps (inputCeiling);
+        int i = 0;
+
+        for (; i + 16 <= numSamples; i += 16)
+        {
+            const __m256 a = _mm256_loadu_ps (samples + i), b = _mm256_loadu_ps (samples + i + 8);
+            _mm256_storeu_ps (samples + i, _mm256_min_ps (high, _mm256_max_ps (low, a)));
+            _mm256_storeu_ps (samples + i + 8, _mm256_min_ps (high, _mm256_max_ps (low, b)));
+        }
+
+        for (; i < numSamples; ++i)
+            samples[i] = clampInput (samples[i], floor);
+    }
+
+    // Asked once, when the library is loaded: whether the processor and the system run AVX code.
+    const bool avxAvailable = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx") != 0;
+    }();
+#endif
+
+    /** clampInput on a run of samples in place, several at a time on x86. */
     void clampInputs (float* samples, int numSamples, float floor) noexcept
     {
+#ifdef QUORVEL_CLAMP_WITH_AVX
+        if (avxAvailable)
+        {
+            clampInputsEightWide (samples, numSamples, floor);
+            return;
+        }
+#endif
+
         int i = 0;
 
 #if defined(__SSE2__) || defined(_M_X64)
