@@ -174,23 +174,41 @@ void FrameRatioReporter::printSummary() const
         if (! has (process) || ! has (limit))
             continue;
 
+        // From Sample Delta at rest has the tighter goal: its own arithmetic is nearly all of its cost.
+        const double goal = std::string (mode) == "FromSampleDelta.atRest" ? 1.25 : 1.5;
         const double ratio = fastest (process) / fastest (limit);
-        allWithinLimit = allWithinLimit && ratio <= 1.5;
+        allWithinLimit = allWithinLimit && ratio <= goal;
         ++modesMeasured;
-        std::printf ("  %-40s %6.2f x the design's limit (goal 1.5)\n", mode, ratio);
+        std::printf ("  %-40s %6.2f x the design's limit (goal %.2f)\n", mode, ratio, goal);
     }
 
     if (modesMeasured > 0)
-        std::printf ("  every mode at 512-frame stereo within 1.5x of the limit: %s\n", verdict (allWithinLimit));
+        std::printf ("  every mode at 512-frame stereo within its goal against the limit: %s\n", verdict (allWithinLimit));
 
-    const auto atRest = std::string ("Process/FromSampleDelta.atRest/stereo/512/normal");
-    const auto midSide = std::string ("Process/ToMidSide/stereo/512/normal");
+    // The same ratios over every layout, block size and input, for the worst of them.
+    double worstRatio = 0.0;
+    std::string worstName;
 
-    if (has (atRest) && has (midSide))
+    for (const auto& name : names)
     {
-        const double ratio = fastest (atRest) / fastest (midSide);
-        std::printf ("  From Sample Delta at rest / To Mid-Side: %.2f (goal 2): %s\n", ratio, verdict (ratio <= 2.0));
+        auto parts = split (name);
+
+        if (parts.size() != 5 || parts[0] != "Process")
+            continue;
+
+        auto limitParts = parts;
+        limitParts[0] = "Limit";
+        const double ratio = fastest (name) / fastest (join (limitParts));
+
+        if (ratio > worstRatio)
+        {
+            worstRatio = ratio;
+            worstName = name;
+        }
     }
+
+    if (! worstName.empty())
+        std::printf ("  worst case against its limit: %.2f (%s)\n", worstRatio, worstName.c_str());
 
     for (const auto& [frames, worst] : worstSpreadByFrames)
         if (! worst.second.empty())

@@ -2,14 +2,19 @@
 # Profiles our LV2 inside the lilv host (QuorvelLv2RunTimer) with perf, and splits the time of run()
 # into our processBlock and the rest, which is JUCE's LV2 client (its copies of the ports, the buffer
 # resize, the callback lock, the parameter and event bookkeeping).
-# Usage: bench/profile_lv2.sh BUILD_DIR [CONTENDER [PASSES]]
-#        CONTENDER is a part of a contender's name (default "every switch off"); the perf data and the
-#        full report stay in BUILD_DIR/bench/profile.
+# Usage: bench/profile_lv2.sh BUILD_DIR [CONTENDER [PASSES [LV2_BUNDLE]]]
+#        CONTENDER is a part of a contender's name (default "every switch off"); LV2_BUNDLE, another
+#        build's "Quorvel Tranzel.lv2", stands in for the one in BUILD_DIR; the perf data stays in
+#        BUILD_DIR/bench/profile.
 set -euo pipefail
 
-build="$(cd "${1:?usage: bench/profile_lv2.sh BUILD_DIR [CONTENDER [PASSES]]}" && pwd)"
+build="$(cd "${1:?usage: bench/profile_lv2.sh BUILD_DIR [CONTENDER [PASSES [LV2_BUNDLE]]]}" && pwd)"
 only="${2:-every switch off}"
 passes="${3:-6000}"
+bundle=()
+if [ -n "${4:-}" ]; then
+    bundle=(--bundle "$(cd "$4" && pwd)")
+fi
 timer="$build/bench/lv2_run_timer/QuorvelLv2RunTimer"
 out="$build/bench/profile"
 mkdir -p "$out"
@@ -25,7 +30,7 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 
 # JUCE's code is built without frame pointers, so the call graph comes from the stack (DWARF).
-HOME="$home" perf record -q -F 10000 --call-graph dwarf,16384 -o "$data" "$timer" --only "$only" --passes "$passes" \
+HOME="$home" perf record -q -F 10000 --call-graph dwarf,16384 -o "$data" "$timer" --only "$only" --passes "$passes" "${bundle[@]}" \
     | grep -E "ns/frame|$only"
 
 # Each sample's call chain, leaf first: a sample under run() is ours when processBlock is on its
