@@ -32,23 +32,41 @@ stage_took "dependencies"
 release="$root/build/test-release"
 cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$release" --parallel "$jobs"
-with_display ctest --test-dir "$release" --no-tests=error --output-on-failure --parallel "$jobs"
-stage_took "Release build and tests"
+stage_took "Release build"
+
+# The Release tests spend most of their time waiting (on the virtual display, on Ardour's sessions), so
+# the next stage's build compiles beside them; their output follows once both are done.
+release_log="$release/Testing/test-run.log"
+mkdir -p "$release/Testing"
+with_display ctest --test-dir "$release" --no-tests=error --output-on-failure --parallel "$jobs" \
+    >"$release_log" 2>&1 &
+release_tests=$!
 
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzzer's corpus.
 # One clang build serves both: every object carries the sanitizers and libFuzzer's coverage, and only
 # the test executables and the fuzzers are built. tests/lsan.supp holds the leaks of system libraries.
 # This build keeps JUCE's assertions (cmake/Assertions.cmake): a jassert that fails fails the tests.
 sanitizers="$root/build/test-asan"
-cmake -S "$root" -B "$sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVEL_SANITIZERS=address,undefined \
-    -DQUORVEL_ASSERTIONS=ON -DQUORVEL_BUILD_FUZZERS=ON -DQUORVEL_BUILD_HOST_TESTS=OFF
-cmake --build "$sanitizers" --parallel "$jobs" --target QuorvelTests QuorvelThreadTests StateFuzzer ValueTextFuzzer
+build_status=0
+{
+    cmake -S "$root" -B "$sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVEL_SANITIZERS=address,undefined \
+        -DQUORVEL_ASSERTIONS=ON -DQUORVEL_BUILD_FUZZERS=ON -DQUORVEL_BUILD_HOST_TESTS=OFF &&
+        cmake --build "$sanitizers" --parallel "$jobs" --target QuorvelTests QuorvelThreadTests StateFuzzer ValueTextFuzzer
+} || build_status=$?
+
+tests_status=0
+wait "$release_tests" || tests_status=$?
+cat "$release_log"
+[ "$tests_status" -eq 0 ] || exit "$tests_status"
+[ "$build_status" -eq 0 ] || exit "$build_status"
+stage_took "Release tests, with the sanitizer build beside them"
+
 export UBSAN_OPTIONS="print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 with_display ctest --test-dir "$sanitizers" --label-exclude fuzzing --no-tests=error --output-on-failure \
     --parallel "$jobs"
-stage_took "AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests with assertions, fuzz corpora"
+stage_took "AddressSanitizer and UndefinedBehaviorSanitizer unit tests with assertions, fuzz corpora"
 
 # A bounded fuzzing session per fuzzer, side by side. A crash fails the run and leaves its input in
 # build/test-asan/fuzz/<fuzzer>-artifacts/; fuzz/README.md says how to keep it as a regression case.
