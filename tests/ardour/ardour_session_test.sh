@@ -54,7 +54,8 @@ backtrace() {
     core="$(find "$folder" -maxdepth 1 -type f -name "$core_glob" -print -quit)"
     [ -n "$core" ] || return 2
     QUORVEL_BUNDLES="$vst3_bundle:$lv2_bundle" gdb -batch -nx -q -ex "set pagination off" \
-        -ex bt -x "$here/plugin_frames.py" "$program" "$core" 2>&1 | grep -v -e '^\[New LWP' -e '^warning: '
+        -ex 'echo backtrace:\n' -ex bt -x "$here/plugin_frames.py" "$program" "$core" 2>&1 |
+        awk '/^Program terminated/ { print } /^backtrace:$/ { shown = 1; next } shown && /^(#|in the plug-in:)/'
     rm -f "$core"
 }
 
