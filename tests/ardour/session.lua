@@ -9,6 +9,7 @@
 -- next it processes nothing else. Each render ends at the plug-in's output.
 --
 -- ardour7-lua session.lua create|reopen SESSION_DIR LIST VST3_NAME LV2_URI
+
 local here = debug.getinfo (1, "S").source:match ("^@(.*/)") or "./"
 local cases = dofile (here .. "cases.lua")
 
@@ -48,7 +49,8 @@ local function file_paths (region)
 end
 
 -- Renders a track from frame `first` to the signal's end, through its processors up to the plug-in's
--- output. Ardour plays the plug-in for a render: its play head runs from `first`, its transport plays.
+-- output. To the plug-in a render is playback: Ardour reports its transport playing and its play head
+-- running from `first`.
 local function render (track, plugin, first, name)
 	local region = track:bounce_range (first, length, ARDOUR.InterThreadInfo (), plugin, true, name)
 	assert (not region:isnil (), "Ardour rendered nothing for " .. track:name ())
@@ -169,14 +171,20 @@ end
 
 -- The engine at the render's block size, set before the session starts it.
 local function prepare_engine ()
-	assert (AudioEngine:set_backend ("None (Dummy)", "Unit-Test", ""), "Ardour has no dummy audio backend")
+	assert (not AudioEngine:set_backend ("None (Dummy)", "Unit-Test", ""):isnil (), "Ardour has no dummy audio backend")
 	assert (AudioEngine:set_buffer_size (render_block) == 0, "the dummy backend refused a block of " .. render_block)
+end
+
+local function check_block_size ()
+	assert (Session:get_block_size () == render_block, string.format ("the engine runs blocks of %d frames, not %d",
+		Session:get_block_size (), render_block))
 end
 
 local function create ()
 	prepare_engine ()
 	create_session (session_dir, session_name, rate)
 	assert (Session, "Ardour made no session in " .. session_dir)
+	check_block_size ()
 
 	local tracks = {}
 	for _, format in ipairs (formats) do
@@ -217,6 +225,7 @@ local function reopen ()
 	prepare_engine ()
 	load_session (session_dir, session_name)
 	assert (Session, "Ardour could not open the session in " .. session_dir)
+	check_block_size ()
 
 	local tracks = {}
 	for _, format in ipairs (formats) do
