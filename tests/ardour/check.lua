@@ -189,7 +189,7 @@ local function check_render (label, case, render, first, level)
 	return summed and string.format ("at most %.2f of the tolerance from the model", worst) or "exact"
 end
 
-local function check_same (label, render, reference, reference_label)
+local function check_same (label, first, render, reference, reference_label)
 	for c = 1, 2 do
 		local a, b = render.output[c], reference.output[c]
 		if #a ~= #b then
@@ -197,7 +197,7 @@ local function check_same (label, render, reference, reference_label)
 		end
 		for n = 1, #a do
 			if a[n] ~= b[n] then
-				fail (string.format ("%s: channel %d frame %d is %s, %s gave %s", label, c, n - 1, sample_text (a[n]), reference_label, sample_text (b[n])))
+				fail (string.format ("%s: channel %d frame %d is %s, %s gave %s", label, c, first + n - 1, sample_text (a[n]), reference_label, sample_text (b[n])))
 			end
 		end
 	end
@@ -230,13 +230,13 @@ for _, case in ipairs (cases) do
 			check_render (key .. " (reopened)", case, restored, run.first, reopened_level)
 			local same_start = reopened_level == run.level or case.fromdelt < 0.5 or case.todelta >= 0.5
 			if same_start then
-				check_same (key .. " (reopened)", restored, saved, "the saved session")
+				check_same (key .. " (reopened)", run.first, restored, saved, "the saved session")
 			end
 			if format ~= "VST3" then
-				check_same (key, saved, created["VST3 " .. case.name .. " " .. run.first], "the VST3")
+				check_same (key, run.first, saved, created["VST3 " .. case.name .. " " .. run.first], "the VST3")
 			end
 			print (string.format ("%-47s %d frames, %s, %s%s", key, #saved.output[1], result,
-				same_start and "same after reopening" or "reopened as the model says",
+				same_start and "same after reopening" or "reopened with its ramp arrived",
 				format ~= "VST3" and ", same as the VST3" or ""))
 		end
 	end

@@ -133,10 +133,11 @@ local function place_signal (track)
 	return region
 end
 
--- A track's input trim, which runs before the plug-in, fades in from silence the first time it runs;
--- a render that ends at the trim lets it arrive at its gain (0 dB) before the plug-in's first render.
+-- A track's input trim, which runs before the plug-in, fades in from silence the first time it runs
+-- (a 25 Hz low-pass towards its gain); a render that ends at the trim lets it arrive at its gain (0 dB)
+-- before the plug-in's first render.
 local function settle_trim (track)
-	local region = track:bounce_range (0, 2 * render_block, ARDOUR.InterThreadInfo (), track:trim (), true, track:name () .. " trim")
+	local region = track:bounce_range (0, length, ARDOUR.InterThreadInfo (), track:trim (), true, track:name () .. " trim")
 	assert (not region:isnil (), "Ardour rendered nothing up to the trim of " .. track:name ())
 end
 
