@@ -80,6 +80,12 @@ run_step() {
                 echo "      (core_pattern \"$core_pattern\", ulimit -c $(ulimit -c)); files kept in $work"
                 exit 1
             fi
+            if ! grep -q '^#0 ' <<<"$trace"; then
+                echo "FAIL: $name died by signal $((status - 128)), and gdb read no backtrace from its core:"
+                echo "$trace"
+                echo "Files kept in $work"
+                exit 1
+            fi
             if grep -q '^in the plug-in:' <<<"$trace"; then
                 echo "FAIL: $name crashed in the plug-in (signal $((status - 128))); the dying thread's backtrace:"
                 echo "$trace"
