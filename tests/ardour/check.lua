@@ -45,9 +45,12 @@ local function read_samples (path)
 				fail (string.format ("%s: expected mono 32-bit float samples, found format %s, %s channels, %s bits",
 					path, tostring (format), tostring (channels), tostring (bits)))
 			end
-			local samples = {}
-			for offset = body, body + size - 4, 4 do
-				samples[#samples + 1] = string.unpack ("<f", data, offset)
+			-- Unpacked a thousand at a time: one call per sample would take most of the check's time.
+			local samples, count, offset = {}, size // 4, body
+			while #samples < count do
+				local chunk = { string.unpack ("<" .. string.rep ("f", math.min (1000, count - #samples)), data, offset) }
+				offset = table.remove (chunk)
+				table.move (chunk, 1, #chunk, #samples + 1, samples)
 			end
 			return samples
 		end
@@ -117,19 +120,19 @@ local function new_chain (case, level)
 	local b0, b1, a1 = k * n, -(k * n), (k - w) * n
 
 	return function (l, r)
-		local x = { clamped (l, -30), clamped (r, -20) }
+		local x1, x2 = clamped (l, -30), clamped (r, -20)
 		if on (case.toms) then
-			x = { f32 (x[1] + x[2]), f32 (x[2] - x[1]) }
+			x1, x2 = f32 (x1 + x2), f32 (x2 - x1)
 		elseif on (case.fromms) then
-			x = { f32 (x[2] - x[1]), f32 (x[2] + x[1]) }
+			x1, x2 = f32 (x2 - x1), f32 (x2 + x1)
 		end
 		if on (case.todelta) then
-			local out = { f32 (f32 (x[1] - previous[1]) * to_delta_gain), f32 (f32 (x[2] - previous[2]) * to_delta_gain) }
-			previous = x
-			return out[1], out[2]
+			local out1, out2 = f32 (f32 (x1 - previous[1]) * to_delta_gain), f32 (f32 (x2 - previous[2]) * to_delta_gain)
+			previous[1], previous[2] = x1, x2
+			return out1, out2
 		end
 		if not on (case.fromdelt) then
-			return x[1], x[2]
+			return x1, x2
 		end
 		if level < target then
 			level = math.min (level + step, target)
@@ -137,14 +140,13 @@ local function new_chain (case, level)
 			level = math.max (level - step, target)
 		end
 		local gain = 10 ^ (level / 20)
-		local out = {}
-		for c = 1, 2 do
-			sum[c] = sum[c] + f32 (x[c] * from_delta_gain)
-			sum[c] = math.min (1, math.max (-1, sum[c] / gain)) * gain
-			out[c] = filter_input[c] * b1 + sum[c] * b0 + filter_output[c] * a1
-			filter_input[c], filter_output[c] = sum[c], out[c]
-		end
-		return out[1], out[2], gain
+		sum[1] = math.min (1, math.max (-1, (sum[1] + f32 (x1 * from_delta_gain)) / gain)) * gain
+		sum[2] = math.min (1, math.max (-1, (sum[2] + f32 (x2 * from_delta_gain)) / gain)) * gain
+		local out1 = filter_input[1] * b1 + sum[1] * b0 + filter_output[1] * a1
+		local out2 = filter_input[2] * b1 + sum[2] * b0 + filter_output[2] * a1
+		filter_input[1], filter_output[1] = sum[1], out1
+		filter_input[2], filter_output[2] = sum[2], out2
+		return out1, out2, gain
 	end
 end
 
@@ -166,25 +168,26 @@ local function check_render (label, case, render, first, level)
 	local chain = new_chain (case, level)
 	local summed = case.fromdelt >= 0.5 and case.todelta < 0.5
 	local worst = 0
+	local function check_sample (c, n, out, want, gain)
+		local ok
+		if summed then
+			local allowed = summed_tolerance * (math.abs (want) + gain)
+			worst = math.max (worst, math.abs (out - want) / allowed)
+			ok = math.abs (out - want) <= allowed
+		else
+			ok = out == want
+		end
+		if not ok then
+			fail (string.format ("%s: channel %d frame %d is %s, the model gives %s%s from the input (%s, %s)", label, c, first + n - 1,
+				sample_text (out), sample_text (want), summed and string.format (" +- %.3g", summed_tolerance * (math.abs (want) + gain)) or "",
+				sample_text (l[first + n]), sample_text (r[first + n])))
+		end
+	end
+	local out_left, out_right = render.output[1], render.output[2]
 	for n = 1, length do
 		local want_left, want_right, gain = chain (l[first + n], r[first + n])
-		local want = { want_left, want_right }
-		for c = 1, 2 do
-			local out = render.output[c][n]
-			local ok
-			if summed then
-				local allowed = summed_tolerance * (math.abs (want[c]) + gain)
-				worst = math.max (worst, math.abs (out - want[c]) / allowed)
-				ok = math.abs (out - want[c]) <= allowed
-			else
-				ok = out == want[c]
-			end
-			if not ok then
-				fail (string.format ("%s: channel %d frame %d is %s, the model gives %s%s from the input (%s, %s)", label, c, first + n - 1,
-					sample_text (out), sample_text (want[c]), summed and string.format (" +- %.3g", summed_tolerance * (math.abs (want[c]) + gain)) or "",
-					sample_text (l[first + n]), sample_text (r[first + n])))
-			end
-		end
+		check_sample (1, n, out_left[n], want_left, gain)
+		check_sample (2, n, out_right[n], want_right, gain)
 	end
 	return summed and string.format ("at most %.2f of the tolerance from the model", worst) or "exact"
 end
