@@ -89,7 +89,6 @@ struct ReferenceChain
         if (! fromDelta)
             return { x[0], x[1] };
 
-        target = levelDb;
         if (current < target)
             current = std::min (current + step, target);
         else if (current > target)
