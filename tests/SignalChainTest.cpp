@@ -816,7 +816,8 @@ TEST (SignalChain, ASineSummedIntoTheFilterComesOutAsTheFirstOrderResponseSays)
     // Each input sample is the next step of a sine divided by 0.31623, so the running sum is the sine
     // itself, below every bound. Once the start has died away, the output is that sine times
     // H(j 2 pi f) = j f / (fc + j f): gain f / sqrt (f^2 + fc^2), phase lead atan (fc / f). At the cut-off
-    // (10 Hz) that is 1 / sqrt 2 and 45 degrees.
+    // (10 Hz) that is 1 / sqrt 2 and 45 degrees. The bilinear transform bends the frequency axis a little,
+    // so the output lies about 1e-6 from the analogue response at 100 Hz and 5e-8 at 10 Hz.
     constexpr double rate = 48000.0, cutOff = 10.0, amplitude = 0.9;
     const double frequencies[] = { 10.0, 100.0 }; // left, right
     TranzelAudioProcessor processor;
