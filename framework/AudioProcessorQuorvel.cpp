@@ -121,7 +121,7 @@ namespace
         in an int without a limit, which overflows on a crafted exponent of many digits; such an
         exponent means infinity or zero for any number a document can hold, so every exponent of more
         than nine digits is read as 999999999, which gives the same value. */
-    double readNumber (const String& text)
+    double readAttributeNumber (const String& text)
     {
         std::string bytes (text.toRawUTF8());
 
@@ -416,7 +416,7 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
 
         if (element->hasAttribute (id))
         {
-            value = (float) readNumber (element->getStringAttribute (id));
+            value = (float) readAttributeNumber (element->getStringAttribute (id));
             restored.add (withId);
         }
 
