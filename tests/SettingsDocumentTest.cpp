@@ -310,6 +310,7 @@ TEST (SettingsDocument, CarriesOnlyValuesThatASaveWritesBackUnchanged)
         { "&#xFFFFFFFF;", nullptr },
         { "&#99999999999;", nullptr },
         { "&#xD8000000000000000001", nullptr },
+        { "a\xed\xa0\x80", nullptr }, // a surrogate's bytes in the text itself
         { "&#1;&#x1F;&#127;", "&#1;&#31;&#127;" },
         { "&#9;&#10;&#13;", "&#9;&#10;&#13;" },
         { "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "&#233;&#8364;&#128512;" },
