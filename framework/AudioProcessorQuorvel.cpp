@@ -447,6 +447,11 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
     // Copied as bytes into a terminated string, which the parser then reads up to its end.
     const String xmlText { CharPointer_UTF8 (text), CharPointer_UTF8 (end) };
 
+    // Encoded surrogates and overlong forms are malformed too, though not every JUCE version's check
+    // above says so: the same bytes are then refused whatever the version.
+    if (! isUnicodeText (xmlText))
+        return;
+
     // The parser expands entities from a document type declaration without a depth limit, and a
     // self-referencing entity overflows the stack; a settings document never needs one.
     if (xmlText.contains ("<!DOCTYPE"))

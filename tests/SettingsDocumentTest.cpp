@@ -310,7 +310,6 @@ TEST (SettingsDocument, CarriesOnlyValuesThatASaveWritesBackUnchanged)
         { "&#xFFFFFFFF;", nullptr },
         { "&#99999999999;", nullptr },
         { "&#xD8000000000000000001", nullptr },
-        { "a\xed\xa0\x80", nullptr }, // a surrogate's bytes in the text itself
         { "&#1;&#x1F;&#127;", "&#1;&#31;&#127;" },
         { "&#9;&#10;&#13;", "&#9;&#10;&#13;" },
         { "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "&#233;&#8364;&#128512;" },
@@ -340,6 +339,11 @@ TEST (SettingsDocument, CarriesOnlyValuesThatASaveWritesBackUnchanged)
         restore (copy, std::string (static_cast<const char*> (first.getData()), first.getSize()));
         EXPECT_EQ (text, xmlText (save (copy))) << held;
     }
+
+    // A surrogate's bytes in the text itself are no UTF-8: the document is not read at all.
+    TranzelAudioProcessor processor;
+    restoreXml (processor, "<settings toms=\"1\" x=\"a\xed\xa0\x80\"/>");
+    EXPECT_EQ (0.0f, normalised (*processor.toMidSide));
 }
 
 TEST (SettingsDocument, TagNameIsSettingsInAnyCase)
