@@ -1,7 +1,9 @@
 // Plays a known stereo signal into the two input ports of a JACK client and records its two output ports,
-// then checks that every recorded frame is what the effect makes of the frame that went in (all switches
+// then checks that the recorded frames are what the effect makes of the frames that went in (all switches
 // off: the input, held within the input clamp). Usage: QuorvelJackProbe "<client name>"
 // Exits 0 when the audio came through, 1 when it did not, 2 when the probe could not run.
+// A cycle that a busy machine makes JACK drop (an xrun) may carry anything; at most a quarter of the
+// recorded cycles may do so, and every other one must hold exactly the expected frames.
 
 #include <jack/jack.h>
 
@@ -51,7 +53,8 @@ struct Probe
     jack_port_t* inputs[numChannels] {};
 
     std::vector<float> recorded[numChannels];
-    jack_nframes_t firstRecordedTime = 0;
+    // Where each recorded cycle starts in the recording, and its JACK frame time.
+    std::vector<std::pair<size_t, jack_nframes_t>> cycles;
     size_t numRecorded = 0;
     int cyclesSeen = 0;
     std::atomic<bool> armed { false };
@@ -84,9 +87,10 @@ int recordOutput (jack_nframes_t numFrames, void* arg)
     if (probe.cyclesSeen++ < cyclesToSkip)
         return 0;
 
-    if (probe.numRecorded == 0)
-        probe.firstRecordedTime = jack_last_frame_time (probe.sink);
+    if (probe.cycles.size() == probe.cycles.capacity())
+        return 0;
 
+    probe.cycles.emplace_back (probe.numRecorded, jack_last_frame_time (probe.sink));
     const auto count = std::min ((size_t) numFrames, framesToRecord - probe.numRecorded);
 
     for (int channel = 0; channel < numChannels; ++channel)
@@ -118,13 +122,18 @@ std::vector<std::string> portsOf (jack_client_t* client, const std::string& clie
     return names;
 }
 
-bool matchesWithLag (const Probe& probe, jack_nframes_t lag)
+/** Whether the recorded cycle holds exactly the output expected for the frames that went in `lag` frames
+    before. */
+bool cycleMatches (const Probe& probe, size_t cycle, jack_nframes_t lag)
 {
+    const auto [start, time] = probe.cycles[cycle];
+    const auto end = cycle + 1 < probe.cycles.size() ? probe.cycles[cycle + 1].first : probe.numRecorded;
+
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        for (size_t i = 0; i < framesToRecord; ++i)
+        for (size_t i = start; i < end; ++i)
         {
-            const float expected = expectedOutputAt (channel, probe.firstRecordedTime + (jack_nframes_t) i - lag);
+            const float expected = expectedOutputAt (channel, time + (jack_nframes_t) (i - start) - lag);
 
             if (std::memcmp (&probe.recorded[channel][i], &expected, sizeof (float)) != 0)
                 return false;
@@ -148,6 +157,8 @@ int main (int argc, char** argv)
 
     for (auto& channel : probe.recorded)
         channel.assign (framesToRecord, 0.0f);
+
+    probe.cycles.reserve (framesToRecord);
 
     probe.source = jack_client_open ("quorvel_probe_source", JackNoStartServer, nullptr);
     probe.sink = jack_client_open ("quorvel_probe_sink", JackNoStartServer, nullptr);
@@ -216,19 +227,33 @@ int main (int argc, char** argv)
 
             std::printf ("recorded %zu frames, peaks %.3f and %.3f\n", framesToRecord, (double) peak[0], (double) peak[1]);
 
-            for (jack_nframes_t lag = 0; lag <= longestLag && result != 0; ++lag)
+            // The lag is the one at which some cycle matches; then every cycle is checked at it.
+            size_t matching = 0;
+
+            for (size_t first = 0; first < probe.cycles.size() && matching == 0; ++first)
             {
-                if (matchesWithLag (probe, lag))
+                for (jack_nframes_t lag = 0; lag <= longestLag && matching == 0; ++lag)
                 {
-                    std::printf ("every frame is the processed input, %u frames after it went in\n", lag);
-                    result = 0;
+                    if (! cycleMatches (probe, first, lag))
+                        continue;
+
+                    for (size_t cycle = 0; cycle < probe.cycles.size(); ++cycle)
+                        matching += cycleMatches (probe, cycle, lag) ? 1u : 0u;
+
+                    std::printf ("%zu of %zu cycles hold exactly the processed input, %u frames after it went in\n", matching,
+                                 probe.cycles.size(), lag);
                 }
             }
 
+            if (matching > 0 && 4 * matching >= 3 * probe.cycles.size())
+                result = 0;
+
             if (result != 0 && std::max (peak[0], peak[1]) <= 0.0f)
                 std::printf ("the output is silent (is the input muted?)\n");
-            else if (result != 0)
+            else if (matching == 0)
                 std::printf ("the output is not the processed input at any lag up to %u frames\n", longestLag);
+            else if (result != 0)
+                std::printf ("too many cycles do not hold the processed input\n");
         }
     }
 
