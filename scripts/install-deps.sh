@@ -16,6 +16,8 @@ packages=(
     jackd2 libglib2.0-bin
     # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
     ardour locales
+    # backtraces of a crashed Ardour step, to tell a crash in the plug-in from one of Ardour's
+    gdb
     # a metric-compatible face that fontconfig substitutes for Helvetica
     fontconfig fonts-urw-base35
     "$@"
