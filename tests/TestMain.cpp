@@ -57,7 +57,8 @@ private:
     to Xlib, which ends the process. A window manager or any toolkit defines these names; the tests define
     them before JUCE connects, so that they can put components in windows. The connection stays open for
     the run: a display forgets its names when its last client leaves. Xlib is opened at run time, as JUCE
-    opens it. */
+    opens it, and stays loaded: were it unloaded at exit (JUCE closes its own handle), the caches it keeps
+    for the process would show as leaks in the sanitizer build. */
 class WindowManagerAtoms final
 {
 public:
@@ -92,8 +93,6 @@ public:
             if (const auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (xlib, "XCloseDisplay")))
                 closeDisplay (display);
 
-        if (xlib != nullptr)
-            dlclose (xlib);
 #endif
     }
 
