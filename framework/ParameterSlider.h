@@ -5,8 +5,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 /** A rotary knob that shows one float parameter in its normalised 0…1 scale with the parameter's value
-    text beneath. It only displays and takes input: its owner writes the parameter and refreshes the knob. */
+    text beneath. It only displays and takes input: its owner writes the parameter and refreshes the knob.
+    Screen readers see it titled with the parameter's name, reading and taking values in the parameter's units. */
 class ParameterSlider : public juce::Slider
 {
 public:
@@ -14,6 +17,7 @@ public:
     ~ParameterSlider() override;
 
     void resized() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     /** Binds the knob to its parameter, once, before it is shown. The style is always RotaryVerticalDrag,
         whatever `style` asks for. */
@@ -27,6 +31,8 @@ public:
     static constexpr int fineDragPixels = 2500;
 
 private:
+    class AccessibleValue;
+
     juce::AudioParameterFloatQuorvel* parameter = nullptr;
     ValueChangeListener valueChangeListener;
 

@@ -15,6 +15,7 @@ constexpr float versionTextHeight = 12.5f;
 constexpr float captionHeight = 16.0f;
 
 constexpr const char* versionFormat = "version %d - www.quorvel.example";
+constexpr const char* titleText = "Quorvel's Tranzel";
 
 // JUCE's parameter classes hide getValue; the base answers with the stored normalised value.
 float normalisedValue (const AudioProcessorParameter& parameter) noexcept
@@ -27,18 +28,20 @@ bool isSwitchedOn (const AudioParameterBool& toggle) noexcept
     return normalisedValue (toggle) >= 0.5f;
 }
 
-void drawCentredLine (Graphics& g, const String& text, float x, float y, float width, float height,
-                      Colour colour, float fontHeight)
+void drawCentredLine (Graphics& g, const String& text, Rectangle<float> area, Colour colour, float fontHeight)
 {
     g.setColour (colour);
     g.setFont (QuorvelLookAndFeel::PlainFont (fontHeight));
-    g.drawFittedText (text, (int) x, (int) y, (int) width, (int) height, Justification::centred, 1, 0.0f);
+    g.drawFittedText (text, (int) area.getX(), (int) area.getY(), (int) area.getWidth(), (int) area.getHeight(),
+                      Justification::centred, 1, 0.0f);
 }
 } // namespace
 
 TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor& owner)
     : AudioProcessorEditor (owner)
     , buttons { &toMidSideButton, &fromMidSideButton, &toSampleDeltaButton, &fromSampleDeltaButton }
+    , titleLine (titleText)
+    , versionLine (GetVersionText())
     , tranzelProcessor (owner)
 {
     setSize (windowWidth, (int) top + 50 * (int) buttons.size());
@@ -55,6 +58,13 @@ TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor&
     {
         knob->addListener (this);
         addAndMakeVisible (knob);
+    }
+
+    for (auto [line, area] : { std::pair { &titleLine, titleArea ((float) getWidth()) },
+                               std::pair { &versionLine, versionArea ((float) getWidth()) } })
+    {
+        line->setBounds (area.toNearestInt());
+        addAndMakeVisible (line);
     }
 
     toMidSideButton.setButtonText ("To Mid-Side");
@@ -125,15 +135,26 @@ void TranzelAudioProcessorEditor::paint (Graphics& g)
     g.setColour (Colour (0xff000000));
     g.fillRect (0.0f, 0.0f, width, textHeight + titleBarMargin);
 
-    drawCentredLine (g, GetVersionText(), 7.0f, 27.0f, width - 7.0f, textHeight, Colour (0xff709078), versionTextHeight);
-    drawCentredLine (g, "Quorvel's Tranzel", 7.0f, 6.0f, width - 7.0f, textHeight, Colour (0xffd0d0d0), textHeight);
+    drawCentredLine (g, GetVersionText(), versionArea (width), Colour (0xff709078), versionTextHeight);
+    drawCentredLine (g, titleText, titleArea (width), Colour (0xffd0d0d0), textHeight);
+}
+
+Rectangle<float> TranzelAudioProcessorEditor::titleArea (float width) const noexcept
+{
+    return { 7.0f, 6.0f, width - 7.0f, textHeight };
+}
+
+Rectangle<float> TranzelAudioProcessorEditor::versionArea (float width) const noexcept
+{
+    return { 7.0f, 27.0f, width - 7.0f, textHeight };
 }
 
 void TranzelAudioProcessorEditor::drawKnobCaption (Graphics& g, const ParameterSlider& knob) const
 {
     if (auto* parameter = knob.GetParameter())
-        drawCentredLine (g, parameter->getName (100), (float) knob.getX(), (float) knob.getY() - 10.0f,
-                         (float) knob.getWidth(), captionHeight, Colour (0xffffffff), textHeight);
+        drawCentredLine (g, parameter->getName (100),
+                         { (float) knob.getX(), (float) knob.getY() - 10.0f, (float) knob.getWidth(), captionHeight },
+                         Colour (0xffffffff), textHeight);
 }
 
 void TranzelAudioProcessorEditor::resized()
@@ -168,7 +189,9 @@ void TranzelAudioProcessorEditor::writeSwitch (AudioParameterBool& toggle, float
 //==============================================================================
 void TranzelAudioProcessorEditor::sliderValueChanged (Slider* slider)
 {
-    if (auto* parameter = parameterOf (slider))
+    // A knob disabled while it is held (From Sample Delta switched off by automation) writes nothing more;
+    // its gesture still ends on release.
+    if (auto* parameter = parameterOf (slider); parameter != nullptr && slider->isEnabled())
         parameter->setValueNotifyingHost ((float) slider->getValue());
 
     tranzelProcessor.RequestPreCalculate();

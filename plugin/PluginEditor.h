@@ -1,14 +1,17 @@
 #pragma once
 
+#include "framework/AccessibleTextLine.h"
 #include "framework/ParameterSlider.h"
 #include "framework/PollRepaintCache.h"
 #include "framework/QuorvelLookAndFeel.h"
+#include "framework/SwitchButton.h"
 #include "plugin/PluginProcessor.h"
 
 #include <array>
 
 /** The effect's window: four toggle buttons for the mode switches, each pair exclusive when switched on,
-    and two knobs for the from-delta path's level and DC cut-off, all following the parameters every 33 ms. */
+    and two knobs for the from-delta path's level and DC cut-off, all following the parameters every 33 ms.
+    A host's scale (setScaleFactor) scales the whole window, which then renders at the scaled resolution. */
 class TranzelAudioProcessorEditor final : public juce::AudioProcessorEditor,
                                           public juce::Slider::Listener,
                                           public juce::Button::Listener,
@@ -44,20 +47,27 @@ private:
     static void writeSwitch (juce::AudioParameterBool& toggle, float value);
     int& openDragsOf (const juce::Slider* knob) noexcept;
     void drawKnobCaption (juce::Graphics& g, const ParameterSlider& knob) const;
+    /** Where the title and the version line are drawn, in a window of this width. */
+    juce::Rectangle<float> titleArea (float width) const noexcept;
+    juce::Rectangle<float> versionArea (float width) const noexcept;
 
-    juce::TextButton toMidSideButton;
-    juce::TextButton fromMidSideButton;
-    juce::TextButton toSampleDeltaButton;
-    juce::TextButton fromSampleDeltaButton;
+    SwitchButton toMidSideButton;
+    SwitchButton fromMidSideButton;
+    SwitchButton toSampleDeltaButton;
+    SwitchButton fromSampleDeltaButton;
 
     /** The buttons in switch order; buttons 0 and 1, and 2 and 3, are partners. */
-    const std::array<juce::TextButton*, 4> buttons;
+    const std::array<SwitchButton*, 4> buttons;
 
     ParameterSlider softClampLevelKnob;
     ParameterSlider dcRemoverKnob;
     // Drag notifications can nest (a double-click arrives inside the drag its press began), while the
     // host must see one gesture per parameter at a time.
     std::array<int, 2> openDrags {};
+
+    // The painted title and version lines, for screen readers.
+    AccessibleTextLine titleLine;
+    AccessibleTextLine versionLine;
 
     TranzelAudioProcessor& tranzelProcessor;
     QuorvelLookAndFeel quorvelLookAndFeel;

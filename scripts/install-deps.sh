@@ -11,6 +11,9 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev lv2-dev
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils
+    # a JACK server with a dummy backend and its command-line tools, for the Standalone's JACK test, and
+    # the desktop settings tool through which JUCE reads the display's scale
+    jackd2 libglib2.0-bin
     # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
     ardour locales
     # backtraces of a crashed Ardour step, to tell a crash in the plug-in from one of Ardour's

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -494,5 +496,226 @@ TEST_F (EditorTest, RendersAsDesigned)
         EXPECT_NEAR (brightest.getRed(), expected.getRed(), 6) << text.what;
         EXPECT_NEAR (brightest.getGreen(), expected.getGreen(), 6) << text.what;
         EXPECT_NEAR (brightest.getBlue(), expected.getBlue(), 6) << text.what;
+    }
+}
+
+TEST_F (EditorTest, ScreenReadersReadAndOperateEveryControl)
+{
+    // JUCE gives components accessibility handlers only inside a window.
+    editor->addToDesktop (0);
+    hostSets (processor.toMidSide, 1.0f);
+    editor->timerCallback();
+
+    auto* window = editor->getAccessibilityHandler();
+    ASSERT_NE (window, nullptr);
+
+    juce::StringArray texts;
+    for (auto* child : window->getChildren())
+        if (child->getRole() == juce::AccessibilityRole::staticText)
+            texts.add (child->getTitle() + " / " + child->getValueInterface()->getCurrentValueAsString());
+
+    EXPECT_EQ (texts.joinIntoString (", "),
+               "Quorvel's Tranzel / Quorvel's Tranzel, version 313 - www.quorvel.example / version 313 - www.quorvel.example");
+
+    // The switches: toggles titled with their texts that read on or off.
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* handler = button (i).getAccessibilityHandler();
+        ASSERT_NE (handler, nullptr);
+        SCOPED_TRACE (button (i).getButtonText());
+        EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::toggleButton);
+        EXPECT_EQ (handler->getTitle(), button (i).getButtonText());
+        EXPECT_EQ (handler->getHelp(), button (i).getTooltip());
+        EXPECT_TRUE (handler->getCurrentState().isCheckable());
+        EXPECT_EQ (handler->getCurrentState().isChecked(), i == 0);
+        EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), i == 0 ? "On" : "Off");
+        EXPECT_NE (std::find (window->getChildren().begin(), window->getChildren().end(), handler), window->getChildren().end());
+    }
+
+    // Toggling one is a click: the switch and its partner are written, each in a gesture, and it reads on.
+    host.clear();
+    auto* fromMidSide = button (1).getAccessibilityHandler();
+    ASSERT_TRUE (fromMidSide->getActions().invoke (juce::AccessibilityActionType::toggle));
+    ASSERT_TRUE (GuiTestHelpers::dispatchMessagesUntil ([&]
+                                                        { return host.events.size() >= 6; }));
+    EXPECT_EQ (host.events.joinIntoString (", "), "begin 1, 1=1, end 1, begin 0, 0=0, end 0");
+    EXPECT_TRUE (fromMidSide->getCurrentState().isChecked());
+    EXPECT_EQ (fromMidSide->getValueInterface()->getCurrentValueAsString(), "On");
+    EXPECT_FALSE (button (0).getAccessibilityHandler()->getCurrentState().isChecked());
+
+    host.clear();
+    ASSERT_TRUE (button (3).getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::press));
+    ASSERT_TRUE (GuiTestHelpers::dispatchMessagesUntil ([&]
+                                                        { return host.events.size() >= 6; }));
+    EXPECT_EQ (host.events.joinIntoString (", "), "begin 3, 3=1, end 3, begin 2, 2=0, end 2");
+
+    // The knobs: titled with their parameters' names, read as the window shows them, set in units.
+    struct KnobCase
+    {
+        juce::AudioParameterFloatQuorvel* parameter;
+        const char* title;
+        const char* shownAtDefault;
+        const char* typed;
+        const char* shownAfter;
+    };
+
+    const KnobCase knobCases[] = {
+        { processor.softClampLevel, "Soft-clamp Level", "+10 dB", "+20 dB", "+20 dB" },
+        { processor.softClampLevel, "Soft-clamp Level", "+10 dB", "0", "0 dB" },
+        { processor.dcRemover, "DC Remover", "10.0 Hz", "3.2 Hz", "3.2 Hz" },
+    };
+
+    for (const auto& c : knobCases)
+    {
+        SCOPED_TRACE (c.typed);
+        hostSets (c.parameter, 0.5f);
+        editor->timerCallback();
+
+        auto& slider = knob (c.parameter);
+        ASSERT_TRUE (slider.isEnabled());
+        auto* handler = slider.getAccessibilityHandler();
+        ASSERT_NE (handler, nullptr);
+        EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::slider);
+        EXPECT_EQ (handler->getTitle(), c.title);
+        auto* value = handler->getValueInterface();
+        ASSERT_NE (value, nullptr);
+        EXPECT_FALSE (value->isReadOnly());
+        EXPECT_EQ (value->getCurrentValueAsString(), c.shownAtDefault);
+
+        const auto index = c.parameter->getParameterIndex();
+        const auto expected = static_cast<const juce::AudioProcessorParameter&> (*c.parameter).getValueForText (c.typed);
+        ASSERT_GT (std::abs (expected - 0.5f), 0.01f);
+        host.clear();
+        value->setValueAsString (c.typed);
+
+        EXPECT_EQ (valueOf (c.parameter), expected);
+        EXPECT_EQ (host.events.joinIntoString (", "),
+                   "begin " + juce::String (index) + ", " + juce::String (index) + "=" + juce::String (expected) + ", end " + juce::String (index));
+        EXPECT_EQ (value->getCurrentValueAsString(), c.shownAfter);
+    }
+
+    // A disabled knob is read-only: a value set from a screen reader writes nothing and opens no gesture.
+    hostSets (processor.fromSampleDelta, 0.0f);
+    editor->timerCallback();
+    auto* level = knob (processor.softClampLevel).getAccessibilityHandler()->getValueInterface();
+    EXPECT_TRUE (level->isReadOnly());
+    host.clear();
+    level->setValueAsString ("+30 dB");
+    level->setValue (1.0);
+    EXPECT_TRUE (host.events.isEmpty()) << host.events.joinIntoString (", ");
+}
+
+TEST_F (EditorTest, AKnobDisabledInTheMiddleOfADragWritesNothingMoreAndEndsItsGesture)
+{
+    hostSets (processor.fromSampleDelta, 1.0f);
+    hostSets (processor.softClampLevel, 0.5f);
+    editor->timerCallback();
+    auto& level = knob (processor.softClampLevel);
+    juce::Component& component = level;
+    const juce::Point<float> start { 55, 40 };
+
+    host.clear();
+    component.mouseDown (GuiTestHelpers::mouseEvent (level, start, start));
+    component.mouseDrag (GuiTestHelpers::mouseEvent (level, start.translated (0, -25), start));
+    ASSERT_EQ (host.events.size(), 2) << host.events.joinIntoString (", ");
+    const auto valueWhenDisabled = valueOf (processor.softClampLevel);
+
+    // Automation switches From Sample Delta off while the knob is held.
+    hostSets (processor.fromSampleDelta, 0.0f);
+    editor->timerCallback();
+    ASSERT_FALSE (level.isEnabled());
+
+    // Neither the mouse nor the keyboard moves it any more.
+    component.mouseDrag (GuiTestHelpers::mouseEvent (level, start.translated (0, -75), start));
+    component.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    component.mouseUp (GuiTestHelpers::mouseEvent (level, start.translated (0, -75), start));
+
+    EXPECT_EQ (valueOf (processor.softClampLevel), valueWhenDisabled);
+    EXPECT_EQ (host.events.joinIntoString (", ").replace (juce::String (valueWhenDisabled), "*"), "begin 4, 4=*, end 4");
+}
+
+TEST_F (EditorTest, FollowsTheHostsScaleAndDrawsSharplyAtIt)
+{
+    hostSets (processor.toMidSide, 1.0f);
+    hostSets (processor.fromSampleDelta, 1.0f);
+    hostSets (processor.softClampLevel, 0.625f);
+    hostSets (processor.dcRemover, 0.35f);
+    editor->timerCallback();
+
+    const auto atOne = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+
+    // The number of pixels whose colour differs by more than `tolerance` in any channel.
+    const auto countDifferences = [] (const juce::Image& a, const juce::Image& b, int tolerance)
+    {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y);
+                const auto q = b.getPixelAt (x, y);
+                if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
+                    || std::abs (p.getBlue() - q.getBlue()) > tolerance)
+                    ++count;
+            }
+        return count;
+    };
+
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+
+        // As JUCE's VST3 and LV2 wrappers do with the host's scale: the editor sits in the host's window
+        // and is given the scale, which becomes its transform.
+        juce::Component hostWindow;
+        hostWindow.addAndMakeVisible (*editor);
+        editor->setScaleFactor (scale);
+
+        const auto scaled = [scale] (juce::Rectangle<int> r)
+        { return r.toFloat() * scale; };
+        EXPECT_EQ (editor->getBoundsInParent().toFloat(), scaled ({ 0, 0, 370, 270 }));
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 370, 270)) << "the layout is the same, only scaled";
+
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (hostWindow.getLocalArea (&button (i), button (i).getLocalBounds().toFloat()), scaled ({ 15, 70 + 50 * i, 140, 35 }));
+
+        EXPECT_EQ (hostWindow.getLocalArea (&knob (processor.softClampLevel), knob (processor.softClampLevel).getLocalBounds().toFloat()),
+                   scaled ({ 160, 80, 110, 100 }));
+
+        hostWindow.setSize (juce::roundToInt (370.0f * scale), juce::roundToInt (270.0f * scale));
+        const auto picture = hostWindow.createComponentSnapshot (hostWindow.getLocalBounds(), true, 1.0f);
+
+        // What JUCE draws for the same window straight at this scale, without the editor's picture cache.
+        TranzelAudioProcessorEditor direct (processor);
+        direct.setCachedComponentImage (nullptr);
+        direct.updateAllParameters();
+        const auto drawnAtScale = direct.createComponentSnapshot (direct.getLocalBounds(), true, scale);
+
+        ASSERT_EQ (picture.getBounds(), drawnAtScale.getBounds());
+        EXPECT_EQ (countDifferences (picture, drawnAtScale, 2), 0);
+
+        // And not the picture at 1 enlarged: the text and the knobs have the detail of the scale.
+        if (scale > 1.0f)
+        {
+            const auto enlarged = atOne.rescaled (picture.getWidth(), picture.getHeight(), juce::Graphics::highResamplingQuality);
+            const auto differences = countDifferences (picture, enlarged, 32);
+            std::printf ("At %.1f, %d of %d pixels differ from the picture at 1 enlarged.\n", (double) scale, differences,
+                         picture.getWidth() * picture.getHeight());
+            EXPECT_GT (differences, picture.getWidth() * picture.getHeight() / 100);
+        }
+
+        // The design's colours where the design puts them, at every scale.
+        const std::pair<juce::Point<int>, juce::uint32> probes[] = {
+            { { 5, 262 }, 0xff102818 },
+            { { 2, 2 }, 0xff000000 },
+            { { 17, 72 }, 0xff808080 },
+            { { 17, 122 }, 0xff484848 },
+        };
+
+        for (const auto& [at, argb] : probes)
+            EXPECT_EQ (picture.getPixelAt (juce::roundToInt ((float) at.x * scale), juce::roundToInt ((float) at.y * scale)).getARGB(), argb)
+                << at.x << ", " << at.y;
+
+        editor->setScaleFactor (1.0f);
+        hostWindow.removeChildComponent (editor.get());
     }
 }

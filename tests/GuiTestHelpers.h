@@ -2,9 +2,49 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Mouse events and colour probes for driving and checking components without a window on screen. */
+#include <functional>
+
+#if JUCE_MAC
+    #include <CoreFoundation/CoreFoundation.h>
+#elif JUCE_MAJOR_VERSION >= 8
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+#else
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+#endif
+
+/** Mouse events, colour probes and the message loop for driving and checking components. */
 namespace GuiTestHelpers
 {
+/** Runs the message loop until `done` answers true, for at most `timeoutMs`; answers what `done` last said. */
+inline bool dispatchMessagesUntil (const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+#if JUCE_MAC
+        CFRunLoopRunInMode (kCFRunLoopDefaultMode, 0.001, true);
+#elif JUCE_MAJOR_VERSION >= 8
+        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+#else
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+#endif
+    }
+
+    return true;
+}
+
 inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition,
                                     juce::ModifierKeys modifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
                                     int numberOfClicks = 1)

@@ -31,7 +31,22 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
+// The standard library's temporary buffers (std::stable_sort, which JUCE's focus order uses) come from
+// the nothrow form and go back through the plain delete above, so they must come from malloc as well.
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (counting)
+        ++allocations;
+
+    return std::malloc (size == 0 ? 1 : size);
+}
+
 void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+
+void operator delete (void* p, const std::nothrow_t&) noexcept
 {
     std::free (p);
 }

@@ -7,6 +7,10 @@
 #include <atomic>
 #include <cstdio>
 
+#if JUCE_LINUX || JUCE_BSD
+    #include <dlfcn.h>
+#endif
+
 namespace
 {
 /** JUCE's log during the tests: a failed JUCE assertion fails the running test and the whole run.
@@ -46,6 +50,58 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AssertionFailureLogger)
 };
+
+/** JUCE sets and reads window manager properties (WM_PROTOCOLS, WM_STATE) on every window it makes,
+    looking their names up only if the display knows them. A display without a window manager (the tests'
+    virtual display) does not know them yet, and outside an application JUCE leaves the resulting X error
+    to Xlib, which ends the process. A window manager or any toolkit defines these names; the tests define
+    them before JUCE connects, so that they can put components in windows. The connection stays open for
+    the run: a display forgets its names when its last client leaves. Xlib is opened at run time, as JUCE
+    opens it, and stays loaded: were it unloaded at exit (JUCE closes its own handle), the caches it keeps
+    for the process would show as leaks in the sanitizer build. */
+class WindowManagerAtoms final
+{
+public:
+    WindowManagerAtoms()
+    {
+#if JUCE_LINUX || JUCE_BSD
+        xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+        if (xlib == nullptr)
+            return;
+
+        using OpenDisplay = void* (*) (const char*);
+        using InternAtom = unsigned long (*) (void*, const char*, int);
+        const auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (xlib, "XOpenDisplay"));
+        const auto internAtom = reinterpret_cast<InternAtom> (dlsym (xlib, "XInternAtom"));
+
+        if (openDisplay == nullptr || internAtom == nullptr || (display = openDisplay (nullptr)) == nullptr)
+            return;
+
+        for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                                  "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+            internAtom (display, name, 0);
+#endif
+    }
+
+    ~WindowManagerAtoms()
+    {
+#if JUCE_LINUX || JUCE_BSD
+        using CloseDisplay = int (*) (void*);
+
+        if (display != nullptr)
+            if (const auto closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (xlib, "XCloseDisplay")))
+                closeDisplay (display);
+
+#endif
+    }
+
+private:
+    void* xlib = nullptr;
+    void* display = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (WindowManagerAtoms)
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -53,6 +109,7 @@ int main (int argc, char** argv)
     AssertionFailureLogger logger;
     juce::Logger::setCurrentLogger (&logger);
     int result = 0;
+    const WindowManagerAtoms windowManagerAtoms;
 
     {
         // One JUCE initialiser for the whole run, so that message-thread code, timers and graphics work.

@@ -1,3 +1,4 @@
+#include "../GuiTestHelpers.h"
 #include "HostedPlugin.h"
 #include "ProcessorRender.h"
 
@@ -156,6 +157,32 @@ TEST_P (HostedFormat, StateSavedThroughTheHostRestoresIntoASecondInstanceExactly
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getValue(), saved[index]) << parameterNames[index];
     }
+}
+
+TEST_P (HostedFormat, EditorTakesTheHostsScale)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+
+    // The host's editor window embeds the plug-in's own window once it is on screen.
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    // JUCE's host passes a scale on as the format's own: VST3's content scale factor, LV2's ui:scaleFactor.
+    for (const float scale : { 1.0f, 1.5f, 2.0f, 1.0f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setScaleFactor (scale);
+        const juce::Rectangle<int> expected (juce::roundToInt (370.0f * scale), juce::roundToInt (270.0f * scale));
+
+        EXPECT_TRUE (GuiTestHelpers::dispatchMessagesUntil ([&]
+                                                            { return editor->getLocalBounds() == expected; }))
+            << editor->getWidth() << " x " << editor->getHeight();
+    }
+
+    editor.reset();
 }
 
 namespace
