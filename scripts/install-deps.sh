@@ -11,6 +11,8 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev lv2-dev
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils
+    # the release packages (shared-library dependencies, file types) and their checks
+    dpkg-dev file lintian desktop-file-utils
     # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
     ardour locales
     # a metric-compatible face that fontconfig substitutes for Helvetica
