@@ -13,13 +13,11 @@ report="$(lintian --no-cfg --display-level ">=warning" "${debs[0]}" 2>&1)"
 status=$?
 echo "$report"
 
-# lintian exits 2 when it could not check the package at all; 1 only for the tags it fails on.
-[ "$status" -le 1 ] || { echo "FAIL: lintian could not check the package (status $status)"; exit 1; }
-
 if grep -q '^E: ' <<<"$report"; then
     echo "FAIL: lintian reports errors"
     exit 1
 fi
+[ "$status" -eq 0 ] || { echo "FAIL: lintian failed (status $status)"; exit 1; }
 
 unexpected=()
 while read -r tag; do

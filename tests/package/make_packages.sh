@@ -21,9 +21,10 @@ for package in "$packages"/*.deb "$packages"/*.tar.gz; do
     echo "Size: $(basename "$package"): $(size "$package") bytes"
 done
 
-artefacts="$build/plugin/QuorvelTranzel_artefacts/Release"
-unpacked="$build/_CPack_Packages/Linux/DEB/$(basename "$(ls "$packages"/*.deb)" .deb)"
-for binary in "VST3/Quorvel Tranzel.vst3/Contents/$(uname -m)-linux/Quorvel Tranzel.so" "LV2/Quorvel Tranzel.lv2/Quorvel Tranzel.so" "Standalone/Quorvel Tranzel"; do
-    echo "Size: $binary: built $(size "$artefacts/$binary") bytes"
+artefacts="$build/plugin/QuorvelTranzel_artefacts/$config"
+for binary in "$artefacts/VST3/Quorvel Tranzel.vst3/Contents/$(uname -m)-linux/Quorvel Tranzel.so" \
+    "$artefacts/LV2/Quorvel Tranzel.lv2/"*.so "$artefacts/Standalone/Quorvel Tranzel"; do
+    echo "Size: built ${binary#"$artefacts/"}: $(size "$binary") bytes"
 done
-find "$unpacked" -type f \( -name '*.so' -o -path '*/bin/*' \) -printf 'Size: %P: packaged %s bytes\n' 2>/dev/null || true
+echo "Stripped in the package:"
+dpkg-deb --contents "$packages"/*.deb | grep -E '\.so$|/bin/.'
