@@ -15,6 +15,8 @@ packages=(
     dpkg-dev file lintian desktop-file-utils
     # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
     ardour locales
+    # backtraces of a crashed Ardour step, to tell a crash in the plug-in from one of Ardour's
+    gdb
     # a metric-compatible face that fontconfig substitutes for Helvetica
     fontconfig fonts-urw-base35
     "$@"
