@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -195,7 +196,8 @@ void processBlockCase (benchmark::State& state, Case c)
     if (ramping && ! (processor.getLevelStep() > 0.0 && level > lowLevelDb && level < highLevelDb))
         state.SkipWithError ("the level ramp came to rest");
 
-    if (c.mode == Mode::FromSampleDeltaAtRest && level != 10.0)
+    // The ramp lands exactly on its target, so at rest the level is +10 dB to the bit.
+    if (c.mode == Mode::FromSampleDeltaAtRest && ! std::equal_to<double>() (level, 10.0))
         state.SkipWithError ("the level ramp has not arrived");
 }
 

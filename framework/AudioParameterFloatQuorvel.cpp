@@ -1,6 +1,7 @@
 #include "AudioParameterFloatQuorvel.h"
 
 #include "ClassicLocale.h"
+#include "TypedValueReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -95,142 +96,33 @@ namespace
         { 0.000001, " micros", " micros" },
     };
 
-    bool isDigit (char c) noexcept
-    {
-        return c >= '0' && c <= '9';
-    }
-
-    bool isSpace (char c) noexcept
-    {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    }
-
-    const char* skipSpaces (const char* p) noexcept
-    {
-        while (isSpace (*p))
-            ++p;
-
-        return p;
-    }
-
-    std::string trimmed (const std::string& text)
-    {
-        const char* start = skipSpaces (text.c_str());
-        const char* end = text.c_str() + std::strlen (text.c_str());
-
-        while (end > start && isSpace (end[-1]))
-            --end;
-
-        return std::string (start, end);
-    }
-
-    char lowerAscii (char c) noexcept
-    {
-        return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c;
-    }
-
-    /** ASCII letters compared without case; other bytes, such as those of a UTF-8 unit, exactly. */
-    bool equalsIgnoringCase (const std::string& a, const std::string& b) noexcept
-    {
-        if (a.size() != b.size())
-            return false;
-
-        for (size_t i = 0; i < a.size(); ++i)
-            if (lowerAscii (a[i]) != lowerAscii (b[i]))
-                return false;
-
-        return true;
-    }
-
-    /** Reads a decimal number ("12", "-3.5", "+0,25") at `p` and moves `p` past it. A '.' or a ','
-        before a digit is the decimal separator, so "3,2" typed where a comma is the decimal sign reads
-        as 3.2. JUCE's reader converts the digits in the "C" locale, whatever the process has set. */
-    bool readNumber (const char*& p, double& number)
-    {
-        const char* q = p;
-        std::string digits;
-
-        if (*q == '+' || *q == '-')
-        {
-            if (*q == '-')
-                digits += '-';
-
-            ++q;
-        }
-
-        bool anyDigit = false;
-        bool separatorSeen = false;
-
-        for (;; ++q)
-        {
-            if (isDigit (*q))
-            {
-                digits += *q;
-                anyDigit = true;
-            }
-            else if ((*q == '.' || *q == ',') && ! separatorSeen && isDigit (q[1]))
-            {
-                digits += '.';
-                separatorSeen = true;
-            }
-            else
-            {
-                break;
-            }
-        }
-
-        if (! anyDigit)
-            return false;
-
-        auto reader = CharPointer_UTF8 (digits.c_str());
-        number = CharacterFunctions::readDoubleValue (reader);
-        p = q;
-        return true;
-    }
-
     /** Reads a duration in the words that ShowDuration writes ("17 sec", "1 hour, 2 minutes").
         Those texts are rounded down: "17 sec" stands for 17 up to 18 seconds. The result lies a
         thousandth of the last unit read (given back in `lastUnit`) above the count, so that the rounding
         of the mapping cannot carry it below the count and the value read back shows the typed text. */
     bool readDuration (const std::string& text, double& seconds, double& lastUnit)
     {
-        const char* p = skipSpaces (text.c_str());
+        std::vector<TypedValueReader::CountedWord> parts;
+
+        if (! TypedValueReader::ReadCountedWords (text, parts))
+            return false;
+
         double total = 0.0;
 
-        for (;;)
+        for (const auto& part : parts)
         {
-            double count = 0.0;
-
-            if (! readNumber (p, count))
-                return false;
-
-            p = skipSpaces (p);
-            const char* wordEnd = p;
-
-            while ((*wordEnd >= 'a' && *wordEnd <= 'z') || (*wordEnd >= 'A' && *wordEnd <= 'Z'))
-                ++wordEnd;
-
-            const std::string word (p, wordEnd);
             const DurationUnit* found = nullptr;
 
             for (const auto& durationUnit : durationUnits)
-                if (equalsIgnoringCase (word, durationUnit.singular + 1) || equalsIgnoringCase (word, durationUnit.plural + 1))
+                if (TypedValueReader::EqualsIgnoringCase (part.word, durationUnit.singular + 1)
+                    || TypedValueReader::EqualsIgnoringCase (part.word, durationUnit.plural + 1))
                     found = &durationUnit;
 
             if (found == nullptr)
                 return false;
 
-            total += count * found->seconds;
+            total += part.count * found->seconds;
             lastUnit = found->seconds;
-            p = skipSpaces (wordEnd);
-
-            if (*p == 0)
-                break;
-
-            if (*p != ',')
-                return false;
-
-            p = skipSpaces (p + 1);
         }
 
         seconds = total + lastUnit / 1000.0;
@@ -464,7 +356,7 @@ std::string AudioParameterFloatQuorvel::GetValueAsText (float x) const
 
 float AudioParameterFloatQuorvel::GetValueFromText (const String& text) const
 {
-    const std::string typed = trimmed (text.toStdString());
+    const std::string typed = TypedValueReader::Normalised (text.toStdString());
     const double read = normalisedFromText (typed);
 
     if (std::isnan (read))
@@ -472,7 +364,7 @@ float AudioParameterFloatQuorvel::GetValueFromText (const String& text) const
 
     const float x = (float) jlimit (0.0, 1.0, read);
     const auto shows = [this, &typed] (float candidate)
-    { return equalsIgnoringCase (trimmed (GetValueAsText (candidate)), typed); };
+    { return TypedValueReader::EqualsIgnoringCase (TypedValueReader::Normalised (GetValueAsText (candidate)), typed); };
 
     if (shows (x))
         return x;
@@ -510,7 +402,7 @@ double AudioParameterFloatQuorvel::normalisedFromText (const std::string& text) 
         case CubicOff:
         case CubicDecibelsTo10:
         case CubicDecibelsTo18:
-            if (equalsIgnoringCase (text, "OFF"))
+            if (TypedValueReader::EqualsIgnoringCase (text, "OFF"))
                 return 0.0;
             break;
 
@@ -544,19 +436,20 @@ double AudioParameterFloatQuorvel::normalisedFromText (const std::string& text) 
             break;
     }
 
-    const char* p = text.c_str();
     double number = 0.0;
+    std::string suffix;
 
-    if (! readNumber (p, number))
+    if (! TypedValueReader::ReadNumberAndSuffix (text, number, suffix))
         return unreadable;
 
-    const std::string suffix = trimmed (p);
-    const std::string ownUnit = trimmed (unitBytes());
+    const std::string ownUnit = TypedValueReader::Normalised (unitBytes());
+    const auto isSuffix = [&suffix] (const std::string& expected)
+    { return TypedValueReader::EqualsIgnoringCase (suffix, expected); };
 
-    if (suffix.empty() || equalsIgnoringCase (suffix, ownUnit) || (translation == Percent && suffix == "%"))
+    if (suffix.empty() || isSuffix (ownUnit) || (translation == Percent && suffix == "%"))
         return normalisedFromNumber (number);
 
-    if (translation == Frequency && (equalsIgnoringCase (suffix, "k" + ownUnit) || equalsIgnoringCase (suffix, "k")))
+    if (translation == Frequency && (isSuffix ("k" + ownUnit) || isSuffix ("k")))
         return normalisedFromNumber (number * 1000.0);
 
     return unreadable;
@@ -622,7 +515,7 @@ double AudioParameterFloatQuorvel::normalisedFromModeName (const std::string& te
         return unreadable;
 
     for (size_t index = 0; index < modeNames.size() && index < (size_t) numSteps; ++index)
-        if (equalsIgnoringCase (trimmed (modeNames[index]), text))
+        if (TypedValueReader::EqualsIgnoringCase (TypedValueReader::Normalised (modeNames[index]), text))
             return (double) index / (double) (numSteps - 1);
 
     return unreadable;

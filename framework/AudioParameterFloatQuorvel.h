@@ -45,7 +45,8 @@ public:
 
     /** The normalised value, limited to 0 to 1, of a text typed for this parameter: one of its value
         texts ("+20 dB", "3.2 kHz", "17 sec", "OFF", a mode name) or a number in its units ("20").
-        Numbers are read the same in every locale, with '.' or ',' as the decimal separator.
+        Numbers are read as TypedValueReader reads them: the same in every locale, with '.' or ',' as
+        the decimal separator, an exponent, and the minus sign and no-break spaces that hosts type.
         A text that cannot be read gives the current value, so that typing it changes nothing. */
     float GetValueFromText (const String& text) const;
 

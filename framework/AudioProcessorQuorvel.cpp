@@ -121,7 +121,7 @@ namespace
         in an int without a limit, which overflows on a crafted exponent of many digits; such an
         exponent means infinity or zero for any number a document can hold, so every exponent of more
         than nine digits is read as 999999999, which gives the same value. */
-    double readNumber (const String& text)
+    double readAttributeNumber (const String& text)
     {
         std::string bytes (text.toRawUTF8());
 
@@ -149,6 +149,63 @@ namespace
 
         auto number = CharPointer_UTF8 (bytes.c_str());
         return CharacterFunctions::readDoubleValue (number);
+    }
+
+    /** Whether the text is well-formed UTF-8 of Unicode characters: no surrogate, none beyond U+10FFFF,
+        no overlong form. Character references let a document name what is no character, and the parser
+        stores it anyway: a surrogate as the bytes of one, a number far beyond U+10FFFF as bytes that
+        read back as other characters or as the end of the text, so that a save writes something else. */
+    bool isUnicodeText (const String& text) noexcept
+    {
+        const auto* bytes = reinterpret_cast<const uint8*> (text.toRawUTF8());
+
+        while (*bytes != 0)
+        {
+            uint32 character = *bytes++;
+
+            if (character < 0x80)
+                continue;
+
+            int numContinuations = 0;
+            uint32 smallest = 0;
+
+            if ((character & 0xe0) == 0xc0)
+            {
+                numContinuations = 1;
+                smallest = 0x80;
+                character &= 0x1f;
+            }
+            else if ((character & 0xf0) == 0xe0)
+            {
+                numContinuations = 2;
+                smallest = 0x800;
+                character &= 0x0f;
+            }
+            else if ((character & 0xf8) == 0xf0)
+            {
+                numContinuations = 3;
+                smallest = 0x10000;
+                character &= 0x07;
+            }
+            else
+            {
+                return false;
+            }
+
+            // The terminating zero is no continuation byte, so a cut sequence stops here.
+            for (; numContinuations > 0; --numContinuations)
+            {
+                if ((*bytes & 0xc0) != 0x80)
+                    return false;
+
+                character = (character << 6) | (*bytes++ & 0x3fu);
+            }
+
+            if (character < smallest || character > 0x10ffff || (character >= 0xd800 && character <= 0xdfff))
+                return false;
+        }
+
+        return true;
     }
 
     /** Truncated toward zero and written without a fraction. */
@@ -416,7 +473,7 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
 
         if (element->hasAttribute (id))
         {
-            value = (float) readNumber (element->getStringAttribute (id));
+            value = (float) readAttributeNumber (element->getStringAttribute (id));
             restored.add (withId);
         }
 
@@ -442,9 +499,15 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
         const String value = element->getAttributeValue (0);
         element->removeAttribute (name);
 
+        // A value is carried only when the next save writes it so that it reads back unchanged: an
+        // empty one would be written but not carried again, and one that is not Unicode text is
+        // nothing a document can hold and may be written as other characters or not at all.
+        if (value.isEmpty() || ! isUnicodeText (value))
+            continue;
+
         // Saving writes through XmlElement, whose every attribute append walks the list; carrying a
         // hostile document's hundred thousand attributes would make each later save take minutes.
-        if (value.isNotEmpty() && (documentAttributes.size() < maxCarriedAttributes || documentAttributes.count (name) > 0))
+        if (documentAttributes.size() < maxCarriedAttributes || documentAttributes.count (name) > 0)
             documentAttributes[name] = value;
     }
 }

@@ -22,6 +22,17 @@ void require (bool condition, const char* what)
     }
 }
 
+// Saves record these in place of the clock, the host's path and the user's name, which differ from run to
+// run and machine to machine and would steer a session with a fixed seed differently on each.
+juce::MemoryBlock save (const TranzelAudioProcessor& processor)
+{
+    static const juce::AudioProcessorQuorvel::SaveCircumstances circumstances { 1709647629, "/opt/Host App/bin/host",
+                                                                                juce::CharPointer_UTF8 ("Fuzz\xc3\xa9r") };
+    juce::MemoryBlock saved;
+    processor.SaveSettingsDocument (saved, circumstances);
+    return saved;
+}
+
 std::unique_ptr<TranzelAudioProcessor> makeProcessor()
 {
     auto processor = std::make_unique<TranzelAudioProcessor>();
@@ -73,18 +84,20 @@ void requireParametersWritten (const juce::XmlElement& document, juce::AudioProc
     }
 }
 
-/** Two saves must list the same attributes with the same values; only the time of saving may differ. */
-void requireSameDocument (const juce::XmlElement& first, const juce::XmlElement& second)
+/** Two saves in the same circumstances must list the same attributes with the same values, in the same bytes. */
+void requireSameDocument (const juce::MemoryBlock& firstSave, const juce::MemoryBlock& secondSave)
 {
-    require (first.getNumAttributes() == second.getNumAttributes(), "a restored save lost or gained attributes");
+    const auto first = readSavedDocument (firstSave);
+    const auto second = readSavedDocument (secondSave);
+    require (first->getNumAttributes() == second->getNumAttributes(), "a restored save lost or gained attributes");
 
-    for (int i = 0; i < first.getNumAttributes(); ++i)
+    for (int i = 0; i < first->getNumAttributes(); ++i)
     {
-        require (first.getAttributeName (i) == second.getAttributeName (i), "a restored save reordered its attributes");
-
-        if (first.getAttributeName (i) != "date_modified")
-            require (first.getAttributeValue (i) == second.getAttributeValue (i), "a restored save changed an attribute's value");
+        require (first->getAttributeName (i) == second->getAttributeName (i), "a restored save reordered its attributes");
+        require (first->getAttributeValue (i) == second->getAttributeValue (i), "a restored save changed an attribute's value");
     }
+
+    require (firstSave == secondSave, "a restored save wrote other bytes");
 }
 
 void requireFiniteBlock (TranzelAudioProcessor& processor)
@@ -118,17 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto processor = makeProcessor();
     processor->setStateInformation (data, (int) size);
 
-    juce::MemoryBlock saved;
-    processor->getStateInformation (saved);
+    const auto saved = save (*processor);
     const auto document = readSavedDocument (saved);
     requireParametersWritten (*document, *processor);
 
     // A save restored into a fresh instance saves the same document again.
     auto copy = makeProcessor();
     copy->setStateInformation (saved.getData(), (int) saved.getSize());
-    juce::MemoryBlock savedAgain;
-    copy->getStateInformation (savedAgain);
-    requireSameDocument (*document, *readSavedDocument (savedAgain));
+    requireSameDocument (saved, save (*copy));
 
     requireFiniteBlock (*processor);
     return 0;

@@ -22,7 +22,7 @@ float normalisedValue (const AudioProcessorParameter& parameter) noexcept
     return parameter.getValue();
 }
 
-bool isOn (const AudioParameterBool& toggle) noexcept
+bool isSwitchedOn (const AudioParameterBool& toggle) noexcept
 {
     return normalisedValue (toggle) >= 0.5f;
 }
@@ -204,7 +204,7 @@ void TranzelAudioProcessorEditor::buttonClicked (Button* button)
         auto* toggle = getSwitch (i);
 
         // A button can lag behind the host until the next tick; then the click only shows the truth.
-        if (isOn (*toggle) == turnOn)
+        if (isSwitchedOn (*toggle) == turnOn)
             continue;
 
         writeSwitch (*toggle, turnOn ? 1.0f : 0.0f);
@@ -214,7 +214,7 @@ void TranzelAudioProcessorEditor::buttonClicked (Button* button)
     }
 
     for (size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->setToggleState (isOn (*getSwitch (i)), dontSendNotification);
+        buttons[i]->setToggleState (isSwitchedOn (*getSwitch (i)), dontSendNotification);
 
     const bool knobsEnabled = fromSampleDeltaButton.getToggleState();
     softClampLevelKnob.setEnabled (knobsEnabled);

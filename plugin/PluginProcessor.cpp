@@ -30,10 +30,37 @@ juce::AudioParameterBool* makeSwitch (const char* id, const char* name)
     return new juce::AudioParameterBool (juce::ParameterID { id, 1 }, name, false);
 }
 
-inline bool isOn (const juce::AudioParameterBool& toggle) noexcept
+enum class MidSideMode
 {
-    return toggle.get();
-}
+    pass,
+    encode,
+    decode
+};
+
+enum class DeltaMode
+{
+    pass,
+    toDelta,
+    fromDelta
+};
+
+/** What the four switches select. In each pair one switch wins when both are on: To Mid-Side over
+    From Mid-Side, To Sample Delta over From Sample Delta. */
+struct Modes
+{
+    MidSideMode midSide;
+    DeltaMode delta;
+
+    static Modes of (const TranzelAudioProcessor& processor) noexcept
+    {
+        return { processor.toMidSide->get()     ? MidSideMode::encode
+                 : processor.fromMidSide->get() ? MidSideMode::decode
+                                                : MidSideMode::pass,
+                 processor.toSampleDelta->get()     ? DeltaMode::toDelta
+                 : processor.fromSampleDelta->get() ? DeltaMode::fromDelta
+                                                    : DeltaMode::pass };
+    }
+};
 
 /** Limits to [-1, 1]; a NaN passes unchanged. Without branches on x86, so that a running sum that
     keeps meeting its bounds costs what any other does: the instructions' own rule (the second
@@ -116,6 +143,51 @@ void passSpan (float* __restrict left, float* __restrict right, int numSamples) 
         if constexpr (stereo)
             right[i] = outRight;
     }
+}
+
+/** One output of the to-delta path: the difference to the frame before, amplified. */
+inline float sampleDelta (float current, float before) noexcept
+{
+    return (current - before) * toDeltaGain;
+}
+
+/** What one sample adds to its running sum: the product in single precision, the sum in double. */
+inline double summand (float sample) noexcept
+{
+    return (double) (sample * fromDeltaGain);
+}
+
+/** One frame's step of the level ramp: linear, landing exactly on the target. True when the level was
+    away from the target, so that it may have changed. */
+inline bool rampTowards (double& level, double target, double step) noexcept
+{
+    if (level < target)
+    {
+        level += step;
+
+        if (level > target)
+            level = target;
+
+        return true;
+    }
+
+    if (level > target)
+    {
+        level -= step;
+
+        if (level < target)
+            level = target;
+
+        return true;
+    }
+
+    return false;
+}
+
+/** The bound of the running sums at a level in decibels. */
+inline double clampGainAt (double level) noexcept
+{
+    return std::pow (10.0, level / 20.0);
 }
 
 /** The soft clamp of a running sum: the sum itself is limited to [-gain, gain], not only the output.
@@ -279,38 +351,44 @@ void TranzelAudioProcessor::PreCalculate()
     }
 }
 
+// The chain in its plain form: one frame, its state in the members. ProcessSpan runs the same chain in
+// loops that keep the state in locals and the clamp's power of ten while the level rests; both give the
+// same bits.
 TranzelAudioProcessor::StereoSample TranzelAudioProcessor::ProcessPerSample (StereoSample in)
 {
+    const Modes modes = Modes::of (*this);
     float midSideLeft, midSideRight;
 
-    if (isOn (*toMidSide))
+    if (modes.midSide == MidSideMode::encode)
         EncodeStage::apply (in.left, in.right, midSideLeft, midSideRight);
-    else if (isOn (*fromMidSide))
+    else if (modes.midSide == MidSideMode::decode)
         DecodeStage::apply (in.left, in.right, midSideLeft, midSideRight);
     else
         PassStage::apply (in.left, in.right, midSideLeft, midSideRight);
 
-    if (isOn (*toSampleDelta))
+    if (modes.delta == DeltaMode::toDelta)
     {
-        const StereoSample out { (midSideLeft - previousLeft) * toDeltaGain, (midSideRight - previousRight) * toDeltaGain };
+        const StereoSample out { sampleDelta (midSideLeft, previousLeft), sampleDelta (midSideRight, previousRight) };
         previousLeft = midSideLeft;
         previousRight = midSideRight;
         return out;
     }
 
-    if (! isOn (*fromSampleDelta))
+    if (modes.delta == DeltaMode::pass)
         return { midSideLeft, midSideRight };
 
-    // One frame of the from-delta loop, which keeps the running sums, the ramp and the filter.
-    const auto frameIn = [midSideLeft, midSideRight] (int, float& outLeft, float& outRight) noexcept
-    {
-        outLeft = midSideLeft;
-        outRight = midSideRight;
-    };
+    accumulatorLeft += summand (midSideLeft);
+    accumulatorRight += summand (midSideRight);
+    rampTowards (currentLevel, targetLevel, levelStep);
 
-    StereoSample out;
-    fromSampleDeltaSpan<true> (frameIn, &out.left, &out.right, 1);
-    return out;
+    const double gain = clampGainAt (currentLevel);
+    accumulatorLeft = softClamp (accumulatorLeft, gain);
+    accumulatorRight = softClamp (accumulatorRight, gain);
+
+    auto& filter = *dcFilter;
+    const double outLeft = highPass (accumulatorLeft, filter.previousInput[0], filter.previousOutput[0], filter.b0, filter.b1, filter.a1);
+    const double outRight = highPass (accumulatorRight, filter.previousInput[1], filter.previousOutput[1], filter.b0, filter.b1, filter.a1);
+    return { (float) outLeft, (float) outRight };
 }
 
 void TranzelAudioProcessor::ProcessSpan (float* left, float* right, int numSamples)
@@ -322,19 +400,16 @@ void TranzelAudioProcessor::ProcessSpan (float* left, float* right, int numSampl
         return;
 
     // The switches are read once per span: hosts write them between blocks.
-    const bool encode = isOn (*toMidSide);
-    const bool decode = ! encode && isOn (*fromMidSide);
-    const bool toDelta = isOn (*toSampleDelta);
-    const bool fromDelta = ! toDelta && isOn (*fromSampleDelta);
+    const Modes modes = Modes::of (*this);
 
     const auto run = [&] (auto stage, auto layout)
     {
         using Stage = decltype (stage);
         constexpr bool stereo = decltype (layout)::value;
 
-        if (toDelta)
+        if (modes.delta == DeltaMode::toDelta)
             toSampleDeltaSpan<Stage, stereo> (left, right, numSamples);
-        else if (fromDelta)
+        else if (modes.delta == DeltaMode::fromDelta)
             fromSampleDeltaSpan<stereo> (
                 [left, right] (int i, float& outLeft, float& outRight) noexcept
                 {
@@ -364,9 +439,9 @@ void TranzelAudioProcessor::ProcessSpan (float* left, float* right, int numSampl
     if (right != nullptr)
         ClampRightInputs (right, numSamples);
 
-    if (encode)
+    if (modes.midSide == MidSideMode::encode)
         inLayout (EncodeStage {});
-    else if (decode)
+    else if (modes.midSide == MidSideMode::decode)
         inLayout (DecodeStage {});
     else
         inLayout (PassStage {});
@@ -392,18 +467,18 @@ void TranzelAudioProcessor::toSampleDeltaSpan (float* __restrict left, float* __
         float currentLeft, currentRight, beforeLeft, beforeRight;
         stageOf (i, currentLeft, currentRight);
         stageOf (i - 1, beforeLeft, beforeRight);
-        left[i] = (currentLeft - beforeLeft) * toDeltaGain;
+        left[i] = sampleDelta (currentLeft, beforeLeft);
 
         if constexpr (stereo)
-            right[i] = (currentRight - beforeRight) * toDeltaGain;
+            right[i] = sampleDelta (currentRight, beforeRight);
     }
 
     float firstLeft, firstRight;
     stageOf (0, firstLeft, firstRight);
-    left[0] = (firstLeft - previousLeft) * toDeltaGain;
+    left[0] = sampleDelta (firstLeft, previousLeft);
 
     if constexpr (stereo)
-        right[0] = (firstRight - previousRight) * toDeltaGain;
+        right[0] = sampleDelta (firstRight, previousRight);
 
     previousLeft = lastLeft;
     previousRight = lastRight;
@@ -430,7 +505,7 @@ void TranzelAudioProcessor::fromSampleDeltaSpan (const Source& source, float* le
         if (! std::equal_to<double>() (level, gainLevel))
         {
             gainLevel = level;
-            gain = std::pow (10.0, level / 20.0);
+            gain = clampGainAt (level);
         }
     };
 
@@ -444,27 +519,11 @@ void TranzelAudioProcessor::fromSampleDeltaSpan (const Source& source, float* le
         float midSideLeft, midSideRight;
         source (i, midSideLeft, midSideRight);
 
-        sumLeft += (double) (midSideLeft * fromDeltaGain);
-        sumRight += (double) (midSideRight * fromDeltaGain);
+        sumLeft += summand (midSideLeft);
+        sumRight += summand (midSideRight);
 
-        if (level < target)
-        {
-            level += step;
-
-            if (level > target)
-                level = target;
-
+        if (rampTowards (level, target, step))
             renewGain();
-        }
-        else if (level > target)
-        {
-            level -= step;
-
-            if (level < target)
-                level = target;
-
-            renewGain();
-        }
 
         sumLeft = softClamp (sumLeft, gain);
         sumRight = softClamp (sumRight, gain);

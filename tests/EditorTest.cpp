@@ -401,8 +401,14 @@ TEST_F (EditorTest, TicksClicksAndKnobChangesAskForARecalculation)
           { editor->timerCallback(); } },
         { "click", [this]
           { click (button (0)); } },
+        // The knob is turned to the value that the parameter has already (the host wrote it after the
+        // last tick), so the processor's own check for moved parameters finds nothing to recalculate.
         { "knob", [this]
-          { knob (processor.dcRemover).setValue (0.25, juce::sendNotificationSync); } },
+          {
+              auto& dc = knob (processor.dcRemover);
+              dc.setValue (0.9, juce::dontSendNotification);
+              dc.setValue ((double) processor.dcRemover->get(), juce::sendNotificationSync);
+          } },
     };
 
     double rate = 44100.0;

@@ -211,7 +211,7 @@ TEST_P (TypedValue, SetsTheValueItNames)
     juce::AudioProcessorParameter& parameter = owned;
     parameter.setValue (valueBeforeTyping);
 
-    const float typed = parameter.getValueForText (c.typed);
+    const float typed = parameter.getValueForText (juce::String::fromUTF8 (c.typed));
     EXPECT_GE (typed, 0.0f);
     EXPECT_LE (typed, 1.0f);
     EXPECT_EQ (parameter.getText (typed, 100), c.shownAfterwards);
@@ -279,7 +279,21 @@ INSTANTIATE_TEST_SUITE_P (
         TypedCase { Parameter::ZeroToFifteen, 0, 1, "", "+7.5", "+7.5 " },
         TypedCase { Parameter::Octaves, 0, 1, "", "2.5 oct", "2.5 oct" },
         TypedCase { Parameter::Reciprocal, 1, 20, "", "5.0", "5.0" },
-        TypedCase { Parameter::Reciprocal, 1, 20, "x", "20x", "20x" }));
+        TypedCase { Parameter::Reciprocal, 1, 20, "x", "20x", "20x" },
+        // A separator with nothing after it, exponents, the minus sign (U+2212) and no-break spaces.
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "5.", "+5 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "5, dB", "+5 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", "1e1", "+10 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", u8"\u22125 dB", "-5 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", u8"+20\u00a0dB", "+20 dB" },
+        TypedCase { Parameter::SignedLevel, -10, 30, "dB", u8"\u00a020\u202fdB\u00a0", "+20 dB" },
+        TypedCase { Parameter::Frequency, 1, 100, "Hz", "5.", "5.0 Hz" },
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", "5e2", "500 Hz" },
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", "2.5E3 Hz", "2.5 kHz" },
+        TypedCase { Parameter::Frequency, 20, 20000, "Hz", u8"3,2\u00a0kHz", "3.2 kHz" },
+        TypedCase { Parameter::Linear, -1, 1, "", u8"\u22120.50", "-0.50 " },
+        TypedCase { Parameter::CubicDecibelsTo10, 0, 1, "dB", u8"\u221220 dB", "-20.0 dB" },
+        TypedCase { Parameter::Duration, 1, 1000, "", "1.e2 sec", "1 minute" }));
 
 namespace
 {

@@ -142,9 +142,14 @@ TEST (LookAndFeel, ColoursButtonTextByStateAndEnablement)
 
     for (const auto& c : cases)
     {
+        // Switched while enabled, as the editor's buttons always are: JUCE 8 ignores a new toggle state
+        // given to a disabled button.
+        button.setEnabled (true);
+        parent.setEnabled (true);
         button.setToggleState (c.toggled, juce::dontSendNotification);
         button.setEnabled (c.enabled);
         parent.setEnabled (c.parentEnabled);
+        ASSERT_EQ (button.getToggleState(), c.toggled);
 
         juce::Image image (juce::Image::ARGB, 140, 35, true);
         juce::Graphics g (image);

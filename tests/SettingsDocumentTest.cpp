@@ -297,6 +297,51 @@ TEST (SettingsDocument, CarriesUnknownAttributesInCodePointOrder)
     EXPECT_EQ (replacedNames, namesOf (attributesOf (save (processor))));
 }
 
+TEST (SettingsDocument, CarriesOnlyValuesThatASaveWritesBackUnchanged)
+{
+    // Each value as a document holds it, and how the next save writes it; null: not carried at all.
+    const std::vector<std::pair<const char*, const char*>> cases {
+        { "&#0;", nullptr },
+        { "a&#x0;b", "ab" },
+        { "&#xD800;", nullptr },
+        { "a&#57343;b", nullptr },
+        { "&#xD83D;&#xDE00;", nullptr },
+        { "&#x110000;", nullptr },
+        { "&#xFFFFFFFF;", nullptr },
+        { "&#99999999999;", nullptr },
+        { "&#xD8000000000000000001", nullptr },
+        { "a\xed\xa0\x80", nullptr }, // a surrogate's bytes in the text itself
+        { "&#1;&#x1F;&#127;", "&#1;&#31;&#127;" },
+        { "&#9;&#10;&#13;", "&#9;&#10;&#13;" },
+        { "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "&#233;&#8364;&#128512;" },
+        { "&#xE9;&#xFFFD;&#xFFFF;&#x10FFFF;", "&#233;&#65533;&#65535;&#1114111;" },
+    };
+
+    for (const auto& [held, written] : cases)
+    {
+        TranzelAudioProcessor processor;
+        restoreXml (processor, std::string ("<settings toms=\"1\" a=\"kept\" x=\"") + held + "\" z=\"kept\"/>");
+        const auto first = save (processor);
+
+        const auto text = xmlText (first);
+        const auto at = text.find (" x=\"");
+        if (written == nullptr)
+            EXPECT_EQ (std::string::npos, at) << held;
+        else
+            EXPECT_EQ (std::string (" x=\"") + written + '"', at == std::string::npos ? "" : text.substr (at, std::strlen (written) + 5)) << held;
+
+        const auto attributes = attributesOf (first);
+        EXPECT_EQ ("kept", attribute (attributes, "a")) << held;
+        EXPECT_EQ ("kept", attribute (attributes, "z")) << held;
+        EXPECT_EQ (1.0f, normalised (*processor.toMidSide)) << held;
+
+        // The save, restored into a fresh instance, saves the same document again.
+        TranzelAudioProcessor copy;
+        restore (copy, std::string (static_cast<const char*> (first.getData()), first.getSize()));
+        EXPECT_EQ (text, xmlText (save (copy))) << held;
+    }
+}
+
 TEST (SettingsDocument, TagNameIsSettingsInAnyCase)
 {
     const std::vector<std::pair<const char*, bool>> cases {

@@ -89,7 +89,6 @@ struct ReferenceChain
         if (! fromDelta)
             return { x[0], x[1] };
 
-        target = levelDb;
         if (current < target)
             current = std::min (current + step, target);
         else if (current > target)
@@ -276,43 +275,160 @@ TEST (SignalChain, EveryModeAndLayoutFollowsTheFormulasThroughClampsNaNsAndTheRe
     }
 }
 
-TEST (SignalChain, FrameHookComputesWhatTheSpansCompute)
+namespace
 {
-    // processBlock runs the span loops; ProcessPerSample, called frame by frame on a twin with the same
-    // recalculations, must give the same bits in every mode, moving the level between the blocks.
-    for (int combination = 0; combination < 16; ++combination)
+/** Processes blocks through the frame hook alone, as the base would without the span hook: denormals
+    flushed, the input clamp, PreCalculate before a block when one is due, and again every
+    preCalculatePeriod frames. */
+class FrameByFrame
+{
+public:
+    FrameByFrame (TranzelAudioProcessor& processorToUse, bool monoLayout)
+        : processor (processorToUse)
+        , mono (monoLayout)
     {
-        SCOPED_TRACE (combination);
+    }
+
+    /** A recalculation falls due at a block's start when requested, and when either float parameter
+        moved since the last one. */
+    void process (juce::AudioBuffer<float>& buffer, bool requested)
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        const std::equal_to<float> same;
+
+        if (requested || ! same (processor.softClampLevel->get(), recalculatedLevel) || ! same (processor.dcRemover->get(), recalculatedCutOff))
+            recalculate();
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            if (sinceRecalculation == juce::AudioProcessorQuorvel::preCalculatePeriod)
+                recalculate();
+
+            ++sinceRecalculation;
+            const float left = juce::AudioProcessorQuorvel::ClampLeftInput (buffer.getSample (0, i));
+            const float right = mono ? left : juce::AudioProcessorQuorvel::ClampRightInput (buffer.getSample (1, i));
+            const auto out = processor.ProcessPerSample ({ left, right });
+            buffer.setSample (0, i, out.left);
+
+            if (! mono)
+                buffer.setSample (1, i, out.right);
+        }
+    }
+
+private:
+    void recalculate()
+    {
+        processor.PreCalculate();
+        sinceRecalculation = 0;
+        recalculatedLevel = processor.softClampLevel->get();
+        recalculatedCutOff = processor.dcRemover->get();
+    }
+
+    TranzelAudioProcessor& processor;
+    const bool mono;
+    int sinceRecalculation = 0;
+    float recalculatedLevel = -1.0f, recalculatedCutOff = -1.0f;
+};
+
+bool sameBits (float a, float b)
+{
+    return std::equal_to<float>() (a, b) ? std::signbit (a) == std::signbit (b) : std::isnan (a) && std::isnan (b);
+}
+} // namespace
+
+TEST (SignalChain, SpansComputeWhatTheFrameHookComputes)
+{
+    // processBlock runs the span loops; a twin runs ProcessPerSample frame by frame with the same
+    // recalculations. Both go through every mode in turn on one pair of instances, so that the state
+    // each mode leaves is carried into the next, with block lengths that meet the loops' edges, the level
+    // moved and recalculations requested between blocks, input beyond the clamp with infinities and NaNs,
+    // and a long block in which the periodic recalculation takes a new rate.
+    const int lengths[] = { 1, 2, 3, 7, 16, 61, 256, 1000 };
+    constexpr int longBlock = juce::AudioProcessorQuorvel::preCalculatePeriod + 500;
+
+    for (const bool mono : { false, true })
+    {
+        SCOPED_TRACE (mono ? "mono" : "stereo");
         TranzelAudioProcessor spans, frames;
+        FrameByFrame twin (frames, mono);
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (mono ? 1 : 2));
+        layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (mono ? 1 : 2));
+        ASSERT_TRUE (spans.setBusesLayout (layout));
 
         for (auto* processor : { &spans, &frames })
         {
             processor->setRateAndBufferSizeDetails (48000.0, 4096);
-            setSwitches (*processor, combination);
             processor->dcRemover->setValueNotifyingHost (0.7f);
         }
 
-        for (int block = 0; block < 3; ++block)
+        std::mt19937 random (mono ? 7u : 3u);
+        std::uniform_real_distribution<float> wide (-40.0f, 40.0f);
+        std::uniform_int_distribution<int> rare (0, 299);
+        int block = 0;
+
+        const auto runBlock = [&] (int combination, int length, float level, bool requested)
         {
             for (auto* processor : { &spans, &frames })
-                processor->softClampLevel->setValueNotifyingHost (block == 1 ? 0.9f : 0.3f);
-
-            auto buffer = randomStereo (block == 0 ? 333 : 1000, 40u + (unsigned) (combination * 3 + block), 30.0f);
-            const auto input = buffer;
-            process (spans, buffer);
-            frames.PreCalculate(); // what the block's start did: the first block, then a moved level
-
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
-                const auto out = frames.ProcessPerSample ({ juce::AudioProcessorQuorvel::ClampLeftInput (input.getSample (0, i)),
-                                                            juce::AudioProcessorQuorvel::ClampRightInput (input.getSample (1, i)) });
-                ASSERT_EQ (buffer.getSample (0, i), out.left) << "block " << block << " frame " << i;
-                ASSERT_EQ (buffer.getSample (1, i), out.right) << "block " << block << " frame " << i;
+                setSwitches (*processor, combination);
+                processor->softClampLevel->setValueNotifyingHost (level);
             }
-        }
 
-        EXPECT_EQ (spans.getCurrentLevel(), frames.getCurrentLevel());
-        EXPECT_EQ (spans.getAccumulatorRight(), frames.getAccumulatorRight());
+            if (requested)
+                spans.RequestPreCalculate();
+
+            juce::AudioBuffer<float> buffer (mono ? 1 : 2, length);
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            {
+                for (int i = 0; i < length; ++i)
+                {
+                    const int pick = rare (random);
+                    const float special[] = { quietNaN, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+                    buffer.setSample (channel, i, pick < 3 ? special[pick] : wide (random) * (pick % 2 == 0 ? 1.0f : 0.01f));
+                }
+            }
+
+            auto byFrames = buffer;
+            process (spans, buffer);
+            twin.process (byFrames, block == 0 || requested);
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_TRUE (sameBits (buffer.getSample (channel, i), byFrames.getSample (channel, i)))
+                        << "block " << block << " (switches " << combination << ", " << length << " frames), channel " << channel
+                        << ", frame " << i << ": " << buffer.getSample (channel, i) << " against " << byFrames.getSample (channel, i);
+
+            ++block;
+        };
+
+        for (int combination = 0; combination < 16; ++combination)
+            for (size_t l = 0; l < std::size (lengths); ++l)
+                ASSERT_NO_FATAL_FAILURE (runBlock (combination, lengths[l], l % 3 == 2 ? 0.9f : 0.3f, l % 4 == 1));
+
+        // A new rate that only the periodic recalculation brings, in the middle of a long block; then a
+        // level that ramps at the start of one, through encoding.
+        for (auto* processor : { &spans, &frames })
+            processor->setRateAndBufferSizeDetails (44100.0, 4096);
+
+        ASSERT_NO_FATAL_FAILURE (runBlock (8, longBlock, 0.3f, false));
+        const double w = (double) spans.dcRemover->GetMappedValue() * (double) 6.283186f;
+        EXPECT_DOUBLE_EQ (spans.getDcFilter().b0, 88200.0 / (88200.0 + w));
+        ASSERT_NO_FATAL_FAILURE (runBlock (9, longBlock, 0.2f, false));
+
+        const auto same = [] (double a, double b)
+        { return std::equal_to<double>() (a, b); };
+        EXPECT_TRUE (same (spans.getCurrentLevel(), frames.getCurrentLevel()));
+        EXPECT_TRUE (same (spans.getAccumulatorLeft(), frames.getAccumulatorLeft()));
+        EXPECT_TRUE (same (spans.getAccumulatorRight(), frames.getAccumulatorRight()));
+        EXPECT_TRUE (same (spans.getDcFilter().b0, frames.getDcFilter().b0));
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_TRUE (same (spans.getDcFilter().previousInput[channel], frames.getDcFilter().previousInput[channel])) << channel;
+            EXPECT_TRUE (same (spans.getDcFilter().previousOutput[channel], frames.getDcFilter().previousOutput[channel])) << channel;
+        }
     }
 }
 
@@ -641,4 +757,143 @@ TEST (SignalChain, KeptClampGainEqualsAFreshOneThroughLevelChanges)
     }
 
     EXPECT_EQ (processor.getCurrentLevel(), reference.current);
+}
+
+// The cases below take their expected values from the formulas alone, in double precision, not from the
+// reference chain above (which follows the code's own choices): the first-order high-pass
+// H(s) = s / (s + 2 pi fc), the running sum of 0.31623 times each sample, the bound 10^(level / 20)
+// on that sum, and a level that moves linearly to a new value in 10 ms.
+namespace
+{
+/** From Sample Delta at 48 kHz, "DC Remover" at 10 Hz, the level at rest at `level` (normalised) with
+    the sums and the filter's memory still at zero. */
+void settleFromSampleDelta (TranzelAudioProcessor& processor, double sampleRate, float level)
+{
+    processor.setRateAndBufferSizeDetails (sampleRate, 4096);
+    setSwitches (processor, 8);
+    processor.softClampLevel->setValueNotifyingHost (level);
+    processor.dcRemover->setValueNotifyingHost (0.5f);
+
+    juce::AudioBuffer<float> silence (2, 2048);
+    silence.clear();
+    process (processor, silence);
+}
+
+constexpr double analyticTwoPi = 2.0 * 3.14159265358979323846;
+} // namespace
+
+TEST (SignalChain, AStepIntoTheSumDecaysAsTheHighPassPrescribes)
+{
+    // Input far beyond the bound holds each sum at +-g from the first frame: a step of height g into
+    // the high-pass. The analogue step response g e^(-wc t), taken half a frame late as the bilinear
+    // transform has it, agrees with the digital one to about 1e-6 over these frames.
+    constexpr double rate = 48000.0, cutOff = 10.0;
+    const double g = std::sqrt (10.0); // +10 dB
+    TranzelAudioProcessor processor;
+    settleFromSampleDelta (processor, rate, 0.5f);
+
+    juce::AudioBuffer<float> buffer (2, 4800);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        buffer.setSample (0, i, 20.0f);
+        buffer.setSample (1, i, -20.0f);
+    }
+
+    process (processor, buffer);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const double expected = g * std::exp (-analyticTwoPi * cutOff * (i + 0.5) / rate);
+        ASSERT_NEAR (buffer.getSample (0, i), expected, 1e-5 * expected + 1e-7) << "frame " << i;
+        ASSERT_NEAR (buffer.getSample (1, i), -expected, 1e-5 * expected + 1e-7) << "frame " << i;
+    }
+
+    EXPECT_NEAR (processor.getAccumulatorLeft(), g, 1e-12);
+}
+
+TEST (SignalChain, ASineSummedIntoTheFilterComesOutAsTheFirstOrderResponseSays)
+{
+    // Each input sample is the next step of a sine divided by 0.31623, so the running sum is the sine
+    // itself, below every bound. Once the start has died away, the output is that sine times
+    // H(j 2 pi f) = j f / (fc + j f): gain f / sqrt (f^2 + fc^2), phase lead atan (fc / f). At the cut-off
+    // (10 Hz) that is 1 / sqrt 2 and 45 degrees. The bilinear transform bends the frequency axis a little,
+    // so the output lies about 1e-6 from the analogue response at 100 Hz and 5e-8 at 10 Hz.
+    constexpr double rate = 48000.0, cutOff = 10.0, amplitude = 0.9;
+    const double frequencies[] = { 10.0, 100.0 }; // left, right
+    TranzelAudioProcessor processor;
+    settleFromSampleDelta (processor, rate, 0.5f);
+
+    const auto sine = [&] (int channel, double n)
+    { return amplitude * std::sin (analyticTwoPi * frequencies[channel] * n / rate); };
+
+    const int settle = (int) rate, measured = (int) rate;
+    juce::AudioBuffer<float> buffer (2, settle + measured);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            buffer.setSample (channel, n, (float) ((sine (channel, n) - sine (channel, n - 1)) / 0.31623));
+
+    process (processor, buffer);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const double f = frequencies[channel];
+        const double gain = f / std::sqrt (f * f + cutOff * cutOff), lead = std::atan (cutOff / f);
+        double worst = 0.0;
+
+        for (int n = settle; n < buffer.getNumSamples(); ++n)
+        {
+            const double expected = gain * amplitude * std::sin (analyticTwoPi * f * n / rate + lead);
+            worst = std::max (worst, std::abs (buffer.getSample (channel, n) - expected));
+        }
+
+        EXPECT_LT (worst, 2e-5) << f << " Hz";
+    }
+}
+
+TEST (SignalChain, TheBoundFollowsANewLevelLinearlyIn10Milliseconds)
+{
+    // Sums held at their bound by input far beyond it show the bound frame by frame: after a new level,
+    // frame n of the ramp has the bound 10^(L(n) / 20), L(n) going linearly from the old level to the new
+    // in 0.01 s of frames, then staying there.
+    struct LevelChange
+    {
+        double rate;
+        float from, to; // normalised: 0 is -10 dB, 0.5 is +10 dB, 1 is +30 dB
+    };
+
+    const LevelChange changes[] = { { 48000.0, 0.5f, 0.0f }, { 48000.0, 0.0f, 1.0f }, { 44100.0, 0.75f, 0.25f } };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (testing::Message() << change.rate << " Hz, " << change.from << " to " << change.to);
+        TranzelAudioProcessor processor;
+        settleFromSampleDelta (processor, change.rate, change.from);
+
+        juce::AudioBuffer<float> frame (2, 1);
+        const auto oneFrame = [&]
+        {
+            frame.setSample (0, 0, 20.0f);
+            frame.setSample (1, 0, -20.0f);
+            process (processor, frame);
+        };
+
+        for (int i = 0; i < 100; ++i)
+            oneFrame();
+
+        const double fromDb = -10.0 + 40.0 * change.from, toDb = -10.0 + 40.0 * change.to;
+        ASSERT_NEAR (processor.getAccumulatorLeft(), std::pow (10.0, fromDb / 20.0), 1e-12);
+
+        processor.softClampLevel->setValueNotifyingHost (change.to);
+        const double rampFrames = 0.01 * change.rate;
+
+        for (int n = 1; n <= (int) rampFrames + 50; ++n)
+        {
+            oneFrame();
+            const double level = fromDb + (toDb - fromDb) * std::min (n / rampFrames, 1.0);
+            const double bound = std::pow (10.0, level / 20.0);
+            ASSERT_NEAR (processor.getAccumulatorLeft(), bound, 1e-9 * bound) << "frame " << n;
+            ASSERT_NEAR (processor.getAccumulatorRight(), -bound, 1e-9 * bound) << "frame " << n;
+        }
+    }
 }

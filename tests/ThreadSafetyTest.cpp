@@ -105,6 +105,31 @@ std::unique_ptr<juce::XmlElement> parseSave (const juce::MemoryBlock& saved)
     return element;
 }
 
+// The parameter that the audio thread automates; every other one changes only on the message thread.
+constexpr size_t automatedParameter = 4; // "clamplev"
+
+/** Checks that a save holds, as the document writes them, the values of every parameter that only the
+    message thread writes, and the session attribute carried from the last restore. */
+void expectSaveHolds (const juce::MemoryBlock& saved, const std::vector<float>& values, int session)
+{
+    const auto element = parseSave (saved);
+
+    if (element == nullptr)
+        return;
+
+    for (size_t i = 0; i < std::size (parameterIDs); ++i)
+    {
+        if (i == automatedParameter)
+            continue;
+
+        char expected[16];
+        std::snprintf (expected, sizeof (expected), "%.4f", (double) values[i]);
+        EXPECT_EQ (element->getStringAttribute (parameterIDs[i]), expected) << parameterIDs[i] << " in session " << session;
+    }
+
+    EXPECT_EQ (element->getStringAttribute ("session"), juce::String (session));
+}
+
 /** The host's audio thread: processes blocks until told to stop, optionally automating a parameter. */
 class AudioThread
 {
@@ -186,27 +211,30 @@ TEST (ThreadSafety, AudioRunsWhileTheMessageThreadRestoresSavesAndEdits)
     std::mt19937 random (20240305);
     std::uniform_real_distribution<float> anyValue (0.0f, 1.0f);
     auto& parameters = processor.getParameters();
-    int saves = 0;
 
     {
         AudioThread audio (processor);
 
         for (int round = 0; round < 150; ++round)
         {
-            const auto document = makeDocument (randomValues (random), round);
+            const auto restoredValues = randomValues (random);
+            const auto document = makeDocument (restoredValues, round);
             processor.setStateInformation (document.getData(), (int) document.getSize());
 
             juce::MemoryBlock saved;
             processor.getStateInformation (saved);
-            parseSave (saved);
-            ++saves;
+            expectSaveHolds (saved, restoredValues, round);
+
+            std::vector<float> movedValues;
 
             for (auto* parameter : parameters)
-                parameter->setValueNotifyingHost (anyValue (random));
+            {
+                movedValues.push_back (anyValue (random));
+                parameter->setValueNotifyingHost (movedValues.back());
+            }
 
             processor.getStateInformation (saved);
-            parseSave (saved);
-            ++saves;
+            expectSaveHolds (saved, movedValues, round);
 
             pumpMessages (round % 10 == 0 ? 40 : 2);
 
@@ -232,7 +260,6 @@ TEST (ThreadSafety, AudioRunsWhileTheMessageThreadRestoresSavesAndEdits)
 
         juce::MemoryBlock saved;
         processor.getStateInformation (saved);
-        ++saves;
 
         if (const auto element = parseSave (saved))
         {
@@ -247,8 +274,6 @@ TEST (ThreadSafety, AudioRunsWhileTheMessageThreadRestoresSavesAndEdits)
             EXPECT_EQ (element->getStringAttribute ("session"), "-1");
         }
     }
-
-    EXPECT_EQ (saves, 301);
 
     // As a plug-in client closes its window: the processor hears of it before the editor goes.
     processor.editorBeingDeleted (editor.get());
