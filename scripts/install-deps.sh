@@ -14,6 +14,8 @@ packages=(
     # a JACK server with a dummy backend and its command-line tools, for the Standalone's JACK test, and
     # the desktop settings tool through which JUCE reads the display's scale
     jackd2 libglib2.0-bin
+    # the release packages (shared-library dependencies, file types) and their checks
+    dpkg-dev file lintian desktop-file-utils
     # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
     ardour locales
     # backtraces of a crashed Ardour step, to tell a crash in the plug-in from one of Ardour's

@@ -60,6 +60,10 @@ wait "$release_tests" || tests_status=$?
 cat "$release_log"
 [ "$tests_status" -eq 0 ] || exit "$tests_status"
 [ "$build_status" -eq 0 ] || exit "$build_status"
+# The release packages that the package tests made from this build and checked (cmake/Packaging.cmake).
+for package in "$release"/packages/*.deb "$release"/packages/*.tar.gz; do
+    echo "Release package: $(basename "$package"), $(stat -c %s "$package") bytes"
+done
 stage_took "Release tests, with the sanitizer build beside them"
 
 export UBSAN_OPTIONS="print_stacktrace=1"

@@ -7,13 +7,23 @@ HostedPlugin::HostedPlugin (std::unique_ptr<juce::AudioPluginFormat> formatToUse
 {
 }
 
+namespace
+{
+/** The bundle that the environment variable names, else the built one: the release's tests point the
+    host at the copies that a package or an install script put in place. */
+juce::File bundleFromEnvironment (const char* variable, const char* builtBundle)
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable (variable, builtBundle));
+}
+} // namespace
+
 juce::File HostedPlugin::getVst3Bundle()
 {
-    return juce::File (QUORVEL_VST3_BUNDLE);
+    return bundleFromEnvironment ("QUORVEL_HOSTED_VST3_BUNDLE", QUORVEL_VST3_BUNDLE);
 }
 juce::File HostedPlugin::getLv2Bundle()
 {
-    return juce::File (QUORVEL_LV2_BUNDLE);
+    return bundleFromEnvironment ("QUORVEL_HOSTED_LV2_BUNDLE", QUORVEL_LV2_BUNDLE);
 }
 juce::String HostedPlugin::getLv2Uri()
 {

@@ -5,7 +5,8 @@
 #include <memory>
 
 /** One of the built plug-in binaries as a host finds it through JUCE's hosting: its format, its
-    description and fresh instances of it. The built artefacts' paths come from the build. */
+    description and fresh instances of it. The built artefacts' paths come from the build; the variables
+    QUORVEL_HOSTED_VST3_BUNDLE and QUORVEL_HOSTED_LV2_BUNDLE name other copies of them. */
 class HostedPlugin final
 {
 public:
