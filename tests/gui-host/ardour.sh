@@ -46,7 +46,10 @@ XML
 
 # Ardour takes its scanner's cache for stale unless it is newer, in whole seconds, than the bundle.
 newest_in_bundle="$(find "$vst3_bundle" -printf '%Ts\n' | sort -n | tail -n 1)"
-wait_until "the bundle to age by a second" 5 test "$(date +%s)" -gt "$newest_in_bundle"
+bundle_aged() {
+    [ "$(date +%s)" -gt "$newest_in_bundle" ]
+}
+wait_until "the bundle to age by a second" 5 bundle_aged
 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 /usr/lib/ardour7/ardour-vst3-scanner -f -v "$vst3_bundle" >"$work/scan.log" 2>&1 ||
     fail "Ardour's VST3 scanner failed"
 
@@ -113,16 +116,16 @@ osc_set_parameter() {
     python3 "$here/ardour_session.py" osc "$osc_port" /strip/plugin/parameter "$@"
 }
 
-saved_at() {
-    stat -c %Y.%N "$session_file" 2>/dev/null
+# A host shortcut after a click in an editor, with no other window focused between: Ctrl+S must save.
+saved_since() {
+    [ "$(stat -c %y "$session_file")" != "$1" ]
 }
 
-# A host shortcut after a click in an editor, with no other window focused between: Ctrl+S must save.
 save_with_shortcut() {
     local what="$1" before
     before="$(stat -c %y "$session_file")"
     xdotool key ctrl+s
-    wait_until "Ardour to save" 10 test "$(stat -c %y "$session_file")" != "$before" ||
+    wait_until "Ardour to save" 10 saved_since "$before" ||
         fail "$what: Ctrl+S after a click in the editor did not reach Ardour (X focus on $(printf '0x%x' "$(xdotool getwindowfocus)"))"
 }
 
