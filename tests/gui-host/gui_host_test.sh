@@ -77,19 +77,20 @@ reference() {
 expect_shown() {
     local window="$1" name="$2" what="$3"
     shift 3
-    local size differing allowed deadline=$((SECONDS + 10))
+    local size differing allowed captures=0 deadline=$((SECONDS + 10))
     size="$(window_size "$window")"
     [ -e "$work/$name.reference.png" ] || reference "$work/$name.reference.png" "${size%x*}" "${size#*x}" "$@"
     allowed=$(( ${size%x*} * ${size#*x} * allowed_per_100k / 100000 ))
     while :; do
         capture "$window" "$work/$name.png"
+        captures=$((captures + 1))
         differing="$(compare -metric AE -fuzz "$fuzz" "$work/$name.png" "$work/$name.reference.png" null: 2>&1 | awk '{ print ($1 ~ /^[0-9.e+]+$/) ? int($1 + 0) : 999999999 }')"
         [ "$differing" -le "$allowed" ] && break
         [ "$SECONDS" -lt "$deadline" ] ||
             fail "$what: the window does not show it ($differing of $size pixels differ, at most $allowed may; see $work/$name.png)"
         sleep 0.05
     done
-    say "$what: the window shows it ($differing of $size pixels differ)"
+    say "$what: the window shows it ($differing of $size pixels differ; capture $captures)"
 }
 
 # A press and release at a point of the editor, in the editor's own pixels.
