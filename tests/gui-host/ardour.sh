@@ -176,13 +176,14 @@ if [ "$scale" -eq 1 ]; then
 fi
 
 # A control surface moves the VST3's Soft-clamp Level (Ardour's OSC reaches a VST3's parameters, not an
-# LV2's properties); the editor polls every 33 ms, so two ticks after the host has the value it shows it.
+# LV2's properties), and the window must follow. How soon is measured, not required: the editor polls every
+# 33 ms, but on a busy machine one capture of the window alone can take longer than that.
 editor="$(deepest_child "$(find_window VST3)")"
 size="$(window_size "$editor")"
 reference "$work/VST3-host-move.reference.png" "${size%x*}" "${size#*x}" toms=1 fromdelt=1 clamplev=0.9
 sent_ms=$(date +%s%3N)
 osc_set_parameter 1 1 5 0.9
 expect_shown "$editor" "VST3-host-move" "VST3: Soft-clamp Level moved by the host" toms=1 fromdelt=1 clamplev=0.9
-say "VST3: shown $(($(date +%s%3N) - sent_ms)) ms after the host was told"
+say "VST3: the capture that showed it began $((capture_began_ms - sent_ms)) ms after the host was told"
 
 say "Ardour at $((100 * scale)) %: both editors as rendered off screen, clicks and drags reached Ardour, Ctrl+S worked after each click ($((SECONDS - start)) s)"

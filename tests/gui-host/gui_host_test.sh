@@ -82,6 +82,7 @@ expect_shown() {
     [ -e "$work/$name.reference.png" ] || reference "$work/$name.reference.png" "${size%x*}" "${size#*x}" "$@"
     allowed=$(( ${size%x*} * ${size#*x} * allowed_per_100k / 100000 ))
     while :; do
+        capture_began_ms=$(date +%s%3N)
         capture "$window" "$work/$name.png"
         captures=$((captures + 1))
         differing="$(compare -metric AE -fuzz "$fuzz" "$work/$name.png" "$work/$name.reference.png" null: 2>&1 | awk '{ print ($1 ~ /^[0-9.e+]+$/) ? int($1 + 0) : 999999999 }')"
