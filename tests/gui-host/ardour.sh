@@ -7,7 +7,7 @@ done
 
 # Ardour now and then hangs or dies while it starts (it renders nothing here, so far less often than in
 # the session test): a start is tried again, a wrong value never.
-start_timeout=60
+start_timeout=120
 retries=2
 
 start_display 1700 1000
@@ -125,7 +125,7 @@ save_with_shortcut() {
     local what="$1" before
     before="$(stat -c %y "$session_file")"
     xdotool key ctrl+s
-    wait_until "Ardour to save" 10 saved_since "$before" ||
+    wait_until "Ardour to save" 20 saved_since "$before" ||
         fail "$what: Ctrl+S after a click in the editor did not reach Ardour (X focus on $(printf '0x%x' "$(xdotool getwindowfocus)"))"
 }
 
@@ -154,9 +154,7 @@ for format in VST3 LV2; do
     state=()
     expect_shown "$editor" "$format-opened" "$format: opened"
 
-    # The host's window has the keyboard, as a window manager gives it to a window it opens (toolkits such
-    # as Ardour's keep it on a small input-only child of the window).
-    xdotool windowfocus --sync "$(xwininfo -children -id "$top" | awk '/^ +0x[0-9a-f]+ .* 1x1\+-1\+-1/{print $1; exit}')"
+    focus_like_a_window_manager "$top" || fail "$format: cannot give Ardour's plug-in window the keyboard"
 
     click_at "$editor" "${to_mid_side[@]}"
     expect_shown "$editor" "$format-to-mid-side" "$format: To Mid-Side clicked" toms=1

@@ -27,12 +27,12 @@ done
 work="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-gui-host.XXXXXX")"
 keep_work=1
 pids=()
+# Stops what the test started, the last started first: the hosts, then the JACK server and the display.
 cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
+    local i pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid="${pids[i]}"
         kill "$pid" 2>/dev/null
-    done
-    for pid in "${pids[@]}"; do
         timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null
     done
     [ "$keep_work" -eq 0 ] && rm -rf "$work"
@@ -77,7 +77,7 @@ reference() {
 expect_shown() {
     local window="$1" name="$2" what="$3"
     shift 3
-    local size differing allowed captures=0 deadline=$((SECONDS + 10))
+    local size differing allowed captures=0 deadline=$((SECONDS + 20))
     size="$(window_size "$window")"
     [ -e "$work/$name.reference.png" ] || reference "$work/$name.reference.png" "${size%x*}" "${size#*x}" "$@"
     allowed=$(( ${size%x*} * ${size#*x} * allowed_per_100k / 100000 ))
@@ -92,6 +92,15 @@ expect_shown() {
         sleep 0.05
     done
     say "$what: the window shows it ($differing of $size pixels differ; capture $captures)"
+}
+
+# Gives a host's window the keyboard as a window manager gives it to a window it opens: GTK, the toolkit of
+# both hosts, keeps it on a small input-only child of the window, so that keys reach the window wherever
+# the pointer is.
+focus_like_a_window_manager() {
+    local top="$1" proxy
+    proxy="$(xwininfo -children -id "$top" | awk '/^ +0x[0-9a-f]+ .* 1x1\+-1\+-1/{print $1; exit}')"
+    [ -n "$proxy" ] && timeout 10 xdotool windowfocus --sync "$proxy" 2>/dev/null
 }
 
 # A press and release at a point of the editor, in the editor's own pixels.

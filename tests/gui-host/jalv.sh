@@ -10,7 +10,7 @@ start_display 1000 800
 export JACK_DEFAULT_SERVER="quorvel-gui-host-$$"
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
 pids+=($!)
-timeout 30 jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 30 >/dev/null || fail "the JACK server did not start"
+timeout 30 jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 30 >"$work/jack_wait.log" 2>&1 || fail "the JACK server did not start"
 
 # Prints the last value of a property in the patch:Set messages that jalv's dump shows: blocks holding
 # "patch:property <URI:ID> ;" and "patch:value "V"^^xsd:float". JUCE's editor reaches the plug-in directly,
@@ -35,7 +35,8 @@ expect_sent() {
 }
 
 start=$SECONDS
-stdbuf -oL jalv.gtk3 -d "$lv2_uri" >"$work/jalv.log" 2>&1 &
+# jalv runs in the test's folder, where its dialogs start.
+(cd "$work" && exec stdbuf -oL jalv.gtk3 -d "$lv2_uri") >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 pids+=("$jalv_pid")
 
@@ -54,10 +55,7 @@ say "jalv opened the editor ($((SECONDS - start)) s)"
 check_size "$editor" "LV2 in jalv" 370
 expect_shown "$editor" "jalv-opened" "LV2 in jalv: opened"
 
-focus_proxy() {
-    xwininfo -children -id "$1" | awk '/^ +0x[0-9a-f]+ .* 1x1\+-1\+-1/{print $1; exit}'
-}
-xdotool windowfocus --sync "$(focus_proxy "$top")"
+focus_like_a_window_manager "$top" || fail "cannot give jalv's window the keyboard"
 
 click_at "$editor" "${to_mid_side[@]}"
 expect_sent toms 1 "To Mid-Side clicked"
@@ -90,8 +88,7 @@ until state_saved; do
     [ "$SECONDS" -lt "$deadline" ] || fail "jalv saved no state in $work/saved"
     dialog="$(save_dialog)"
     if [ -n "$dialog" ]; then
-        xdotool windowfocus --sync "$(focus_proxy "$dialog")" key ctrl+a type --delay 5 "$work/saved"
-        xdotool key Return
+        focus_like_a_window_manager "$dialog" && xdotool key ctrl+a && xdotool type --delay 5 "$work/saved" && xdotool key Return
     fi
     wait_until "jalv to save the state" 1 state_saved 2>/dev/null
 done

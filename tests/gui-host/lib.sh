@@ -23,11 +23,11 @@ wait_until() {
 }
 
 # A virtual display of this test's own: Xvfb picks a free display number and tells it, so tests running
-# side by side never meet.
+# side by side never meet. It is stopped with the hosts, after them.
 start_display() {
     local width="$1" height="$2"
     Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    display_pid=$!
+    pids+=($!)
     wait_until "the virtual display" 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$work/display")"
     wait_until "the virtual display to answer" 20 xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
