@@ -3,6 +3,8 @@
 
 #include "HostKeyboardFocus.h"
 
+#include <vector>
+
 using namespace juce;
 
 #if JUCE_LINUX || JUCE_BSD
@@ -85,15 +87,17 @@ void HostKeyboardFocus::mouseDown (const MouseEvent&)
 {
 #if JUCE_LINUX || JUCE_BSD
     const auto window = windowOf (editor);
+    const auto* pluginEditor = dynamic_cast<const AudioProcessorEditor*> (&editor);
 
-    if (window == 0)
+    // The Standalone application's window is its own, and keeps JUCE's focus handling.
+    if (window == 0 || (pluginEditor != nullptr && pluginEditor->processor.wrapperType == AudioProcessor::wrapperType_Standalone))
         return;
 
     XWindowSystemUtilities::ScopedXLock xLock;
     auto* display = XWindowSystem::getInstance()->getDisplay();
     const auto links = linksOf (display, window);
 
-    // A window of its own, such as the Standalone application's, keeps JUCE's focus handling.
+    // A window of its own, not one inside a host's window, keeps JUCE's focus handling too.
     if (links.parent == 0 || links.parent == links.root)
         return;
 

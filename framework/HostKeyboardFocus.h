@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 /** Leaves the keyboard to the host while an editor lives inside the host's window. JUCE's X11 peer takes
     the keyboard focus at every mouse press, which silences the host's shortcuts; this listener on the
