@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
+    #define QUORVEL_X86_INTRINSICS 1
     #include <immintrin.h>
 #endif
 
@@ -30,14 +31,14 @@ namespace
         from the comparisons would keep a denormal's bits instead. */
     inline float clampInput (float sample, float floor) noexcept
     {
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef QUORVEL_X86_INTRINSICS
         return _mm_cvtss_f32 (_mm_min_ss (_mm_set_ss (inputCeiling), _mm_max_ss (_mm_set_ss (floor), _mm_set_ss (sample))));
 #else
         return sample > inputCeiling ? inputCeiling : (sample < floor ? floor : sample);
 #endif
     }
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(QUORVEL_X86_INTRINSICS) && (defined(__GNUC__) || defined(__clang__))
     #define QUORVEL_CLAMP_WITH_AVX 1
 
     /** clampInput on a run of samples in place, sixteen at a time (two vectors of eight): the same
@@ -79,7 +80,7 @@ namespace
 
         int i = 0;
 
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef QUORVEL_X86_INTRINSICS
         const __m128 low = _mm_set1_ps (floor), high = _mm_set1_ps (inputCeiling);
 
         for (; i + 8 <= numSamples; i += 8)
@@ -235,11 +236,11 @@ int AudioProcessorQuorvel::beginSpan (int framesLeft)
 {
     int counter = preCalculateCounter;
 
-    if (preCalculatePending.load (std::memory_order_acquire) || counter == counterMask)
+    // Read and cleared in one step, before the call: a request arriving at any moment after it, during
+    // PreCalculate too, stays pending for the next frame.
+    if (takePendingRequest() || counter == counterMask)
     {
         counter = 0;
-        // Cleared before the call, so a request arriving during PreCalculate is honoured after it.
-        preCalculatePending.store (false, std::memory_order_relaxed);
         PreCalculate();
     }
 
@@ -247,6 +248,12 @@ int AudioProcessorQuorvel::beginSpan (int framesLeft)
     const int length = jmin (framesLeft, counterMask - counter);
     preCalculateCounter = counter + length;
     return length;
+}
+
+bool AudioProcessorQuorvel::takePendingRequest() noexcept
+{
+    // The plain load keeps the frames without a request free of a read-modify-write.
+    return preCalculatePending.load (std::memory_order_relaxed) && preCalculatePending.exchange (false, std::memory_order_acquire);
 }
 
 float AudioProcessorQuorvel::ClampLeftInput (float sample) noexcept
@@ -281,9 +288,8 @@ void AudioProcessorQuorvel::ProcessSpan (float* left, float* right, int numSampl
             in.right = stereo ? ClampRightInput (right[i]) : in.left;
 
             // The span's first frame was checked when the span began.
-            if (i > 0 && preCalculatePending.load (std::memory_order_acquire))
+            if (i > 0 && takePendingRequest())
             {
-                preCalculatePending.store (false, std::memory_order_relaxed);
                 // The count restarts at this frame: after the span's last frame it stands at numSamples - i.
                 preCalculateCounter = numSamples - i;
                 PreCalculate();

@@ -50,7 +50,7 @@ public:
         ClampLeftInput and ClampRightInput. In a mono layout `right` is null; the one channel is then both
         left and right, and only the left result is written. This version hands every clamped frame to
         ProcessPerSample, and a recalculation requested while the span runs still comes before the very
-        next frame. */
+        next frame. A span holds at least one frame: processBlock never calls this with fewer. */
     virtual void ProcessSpan (float* left, float* right, int numSamples);
 
     /** The input clamp of the left or mono channel, to [-30, 20]. A NaN passes unchanged; while
@@ -92,6 +92,8 @@ private:
     /** Runs a recalculation due at the next frame and returns how many frames, at most framesLeft, then
         follow without one falling due. */
     int beginSpan (int framesLeft);
+    /** Whether a recalculation was requested, clearing the request in the same atomic step. */
+    bool takePendingRequest() noexcept;
     void restoreSettingsDocument (const void* data, int sizeInBytes);
 
     double lastValidSampleRate = 96000.0;

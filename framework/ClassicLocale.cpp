@@ -34,7 +34,15 @@ int ClassicLocale::Snprintf (char* buffer, std::size_t size, const char* format,
     va_start (args, format);
 
 #if defined(_WIN32)
-    const int written = _vsnprintf_s_l (buffer, size, _TRUNCATE, format, classicLocale(), args);
+    // The truncating form returns -1 for a text that does not fit, so the length is counted apart, as
+    // snprintf reports it, and the text is then cut to the buffer.
+    va_list counting;
+    va_copy (counting, args);
+    const int written = _vscprintf_l (format, classicLocale(), counting);
+    va_end (counting);
+
+    if (size > 0 && written >= 0)
+        _vsnprintf_s_l (buffer, size, _TRUNCATE, format, classicLocale(), args);
 #elif defined(__APPLE__)
     const int written = vsnprintf_l (buffer, size, classicLocale(), format, args);
 #else

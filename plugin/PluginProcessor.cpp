@@ -191,8 +191,13 @@ void TranzelAudioProcessor::prepareToPlay (double, int)
 
 void TranzelAudioProcessor::releaseResources() {}
 
-// Hosts reset when processing stops (transport stop, locate), never while a block is processed.
+// Hosts reset when processing stops, never while a block is processed.
 void TranzelAudioProcessor::reset()
+{
+    clearSignalMemory();
+}
+
+void TranzelAudioProcessor::clearSignalMemory() noexcept
 {
     previousLeft = 0.0f;
     previousRight = 0.0f;
@@ -225,18 +230,24 @@ int TranzelAudioProcessor::getCurrentProgram()
     return 0;
 }
 void TranzelAudioProcessor::setCurrentProgram (int) {}
+// Hosts list the one program by name, and some validators reject a nameless one.
 const juce::String TranzelAudioProcessor::getProgramName (int)
 {
-    return {};
+    return "Untitled";
 }
 void TranzelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 // Automation with no editor open reaches the filter and the ramp's speed before the next block.
 // Switches need nothing here: every span reads them afresh.
-void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int)
+// Not every format resets when the transport stops or locates, so playback that starts or jumps clears
+// the signal memory here, from the play head, before the block's first frame.
+void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int numSamples)
 {
     if (valueBitsOf (*softClampLevel) != recalculatedLevelBits || valueBitsOf (*dcRemover) != recalculatedCutOffBits)
         RequestPreCalculate();
+
+    if (transportJumps.StartsAfterJump (getPlayHead(), numSamples))
+        clearSignalMemory();
 }
 
 void TranzelAudioProcessor::PreCalculate()
@@ -304,6 +315,12 @@ TranzelAudioProcessor::StereoSample TranzelAudioProcessor::ProcessPerSample (Ste
 
 void TranzelAudioProcessor::ProcessSpan (float* left, float* right, int numSamples)
 {
+    // The to-delta loop reads the span's last frame first.
+    jassert (numSamples > 0);
+
+    if (numSamples < 1)
+        return;
+
     // The switches are read once per span: hosts write them between blocks.
     const bool encode = isOn (*toMidSide);
     const bool decode = ! encode && isOn (*fromMidSide);
@@ -395,8 +412,7 @@ void TranzelAudioProcessor::toSampleDeltaSpan (float* __restrict left, float* __
 template <bool stereo, typename Source>
 void TranzelAudioProcessor::fromSampleDeltaSpan (const Source& source, float* left, float* right, int numSamples) noexcept
 {
-    targetLevel = (double) mappedValueOf (*softClampLevel);
-
+    // The target that PreCalculate set the ramp's speed for.
     const double target = targetLevel;
     const double step = levelStep;
     const double b0 = dcFilter->b0, b1 = dcFilter->b1, a1 = dcFilter->a1;

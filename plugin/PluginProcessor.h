@@ -2,6 +2,7 @@
 
 #include "framework/AudioParameterFloatQuorvel.h"
 #include "framework/AudioProcessorQuorvel.h"
+#include "framework/TransportJumpDetector.h"
 
 #include <limits>
 #include <memory>
@@ -37,7 +38,7 @@ public:
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     /** Clears the signal memory (previous samples, running sums, filter memory) when the host stops
-        processing; the level ramp keeps its level. */
+        processing; the level ramp keeps its level. Playback that starts or jumps does the same. */
     void reset() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -50,9 +51,11 @@ public:
     void PreCalculate() override;
     /** The signal chain for one frame; the span hook below runs the same arithmetic. */
     StereoSample ProcessPerSample (StereoSample in) override;
-    /** The signal chain for a span of frames, with the switches read once: one loop per mode and layout. */
+    /** The signal chain for a span of frames, with the switches read once: one loop per mode and layout.
+        A span holds at least one frame; an empty one is left alone. */
     void ProcessSpan (float* left, float* right, int numSamples) override;
-    /** Asks for a recalculation when either float parameter changed since the last one. */
+    /** Asks for a recalculation when either float parameter changed since the last one, and clears the
+        signal memory as reset() does when the play head says that playback starts or jumps. */
     void ProcessPerBuffer (juce::AudioBuffer<float>& buffer, int numSamples) override;
 
     juce::AudioParameterBool* const toMidSide;
@@ -77,6 +80,9 @@ private:
     template <bool stereo, typename Source>
     void fromSampleDeltaSpan (const Source& source, float* left, float* right, int numSamples) noexcept;
 
+    void clearSignalMemory() noexcept;
+
+    juce::TransportJumpDetector transportJumps;
     float previousLeft = 0.0f;
     float previousRight = 0.0f;
     double accumulatorLeft = 0.0;

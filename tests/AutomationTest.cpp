@@ -143,3 +143,72 @@ TEST (Automation, TheEditorsRecalculationsLeaveTheAudioAsItIs)
 
     EXPECT_EQ (render (true), render (false));
 }
+
+namespace
+{
+/** A play head whose host writes Soft-clamp Level while the block is being set up, after the processor
+    has checked its parameters for changes: as a host thread writing between the check and the audio. */
+class WritingPlayHead final : public juce::AudioPlayHead
+{
+public:
+    explicit WritingPlayHead (std::function<void()> writeIn)
+        : write (std::move (writeIn))
+    {
+    }
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (write != nullptr)
+            write();
+
+        return {};
+    }
+
+    std::function<void()> write;
+};
+} // namespace
+
+TEST (Automation, ALevelWrittenDuringABlockRampsFromTheNextBlockAtItsOwnSpeed)
+{
+    // The block that is already under way keeps ramping towards the level its speed was set for; the new
+    // level is taken, with its own speed, at the next block. Writing it just after the block gives the same audio.
+    const auto render = [] (bool duringTheBlock)
+    {
+        auto processor = settledProcessor();
+        processor->softClampLevel->setValueNotifyingHost (0.0f);
+        processFrames (*processor, 100, 0.9f);
+
+        bool written = false;
+        WritingPlayHead playHead ([&]
+                                  {
+                                      if (duringTheBlock && ! written)
+                                          static_cast<juce::AudioProcessorParameter*> (processor->softClampLevel)->setValue (1.0f);
+                                      written = true; });
+        processor->setPlayHead (&playHead);
+
+        std::vector<float> output;
+
+        for (int block = 0; block < 8; ++block)
+        {
+            if (block == 1 && ! duringTheBlock)
+                static_cast<juce::AudioProcessorParameter*> (processor->softClampLevel)->setValue (1.0f);
+
+            juce::AudioBuffer<float> buffer (2, 100);
+            for (int i = 0; i < 100; ++i)
+            {
+                buffer.setSample (0, i, (float) std::sin (0.05 * (block * 100 + i)) * 9.0f);
+                buffer.setSample (1, i, 0.9f);
+            }
+
+            juce::MidiBuffer midi;
+            processor->processBlock (buffer, midi);
+            output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 100);
+            output.insert (output.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + 100);
+        }
+
+        processor->setPlayHead (nullptr);
+        return output;
+    };
+
+    EXPECT_EQ (render (true), render (false));
+}

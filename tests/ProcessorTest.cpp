@@ -100,7 +100,7 @@ TEST (Processor, AnswersTheHostsSimpleQuestions)
     EXPECT_EQ (processor.getBypassParameter(), nullptr);
 }
 
-TEST (Processor, HasOneUnnamedProgramThatChangesNothing)
+TEST (Processor, HasOneProgramNamedUntitledThatChangesNothing)
 {
     TranzelAudioProcessor processor;
     processor.toMidSide->setValueNotifyingHost (1.0f);
@@ -112,13 +112,13 @@ TEST (Processor, HasOneUnnamedProgramThatChangesNothing)
     {
         processor.setCurrentProgram (index);
         EXPECT_EQ (processor.getCurrentProgram(), 0);
-        EXPECT_EQ (processor.getProgramName (index), "");
+        EXPECT_EQ (processor.getProgramName (index), "Untitled");
         EXPECT_EQ (processor.toMidSide->get(), true);
         EXPECT_EQ (processor.dcRemover->get(), 0.8f);
     }
 
     processor.changeProgramName (0, "Renamed");
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Untitled");
 }
 
 TEST (Processor, PreparingAppliesANewRateAtTheNextBlockAndKeepsTheSignal)

@@ -13,17 +13,29 @@ plugin_name="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # Ardour 7.3 now and then dies or hangs while it renders, with or without a plug-in on the track. Such
-# a step is run again; a step that finishes with a wrong result is not.
+# a step is run again, but a death only once the core it leaves shows that the plug-in had no part in
+# it: no frame of the dying thread's backtrace lies in the plug-in's library. A crash in the plug-in,
+# or one that leaves no core to show, fails at once; so does a step that finishes with a wrong result.
 step_timeout=90
 retries=3
 
-for program in ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner; do
-    command -v "$program" >/dev/null || { echo "FAIL: $program is missing (scripts/install-deps.sh installs Ardour)"; exit 1; }
+for program in ardour7-lua /usr/lib/ardour7/ardour-vst3-scanner gdb; do
+    command -v "$program" >/dev/null || { echo "FAIL: $program is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-ardour.XXXXXX")"
 keep_work=1
 trap '[ "$keep_work" -eq 0 ] && rm -rf "$work"' EXIT
+
+# A dying step leaves a core in the folder it runs in, if the system writes cores there: core_pattern
+# is then a name without a folder, in which every %-specifier becomes part of the name.
+ulimit -c unlimited 2>/dev/null || ulimit -c "$(ulimit -H -c)"
+core_pattern="$(cat /proc/sys/kernel/core_pattern 2>/dev/null)"
+core_glob=""
+case "$core_pattern" in
+    "" | "|"* | */*) ;;
+    *) core_glob="$(printf '%s' "$core_pattern" | sed 's/%./*/g')*" ;;
+esac
 
 # Ardour reads and writes its configuration and caches here, and finds no plug-in of the user's.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -34,19 +46,55 @@ VST3_PATH="$(dirname "$vst3_bundle")"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CACHE_HOME"
 cp "$here/test_signal.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
 
-# Runs a step of Ardour's, again after a hang or a death by a signal, at most $retries more times.
+# The backtrace of the thread that died, from the core that a step left in FOLDER (then removed);
+# PROGRAM is the binary that ran. Each frame in either bundle is listed after it as "in the plug-in:".
+# Fails when there is no core.
+backtrace() {
+    local program="$1" folder="$2" core
+    core="$(find "$folder" -maxdepth 1 -type f -name "$core_glob" -print -quit)"
+    [ -n "$core" ] || return 2
+    QUORVEL_BUNDLES="$vst3_bundle:$lv2_bundle" gdb -batch -nx -q -ex "set pagination off" \
+        -ex 'echo backtrace:\n' -ex bt -x "$here/plugin_frames.py" "$program" "$core" 2>&1 |
+        awk '/^Program terminated/ { print } /^backtrace:$/ { shown = 1; next } shown && /^(#|in the plug-in:)/'
+    rm -f "$core"
+}
+
+# Runs a step of Ardour's: PROGRAM (the binary that the command runs, for its backtrace), then the
+# command. Again after a hang, or after a death outside the plug-in, at most $retries more times.
 run_step() {
-    local name="$1" prepare="$2"
-    shift 2
-    local attempt status
+    local name="$1" prepare="$2" program="$3"
+    shift 3
+    local attempt status folder trace
     for ((attempt = 0; attempt <= retries; attempt++)); do
         $prepare
-        timeout --kill-after=10 "$step_timeout" "$@" >"$work/$name.log" 2>&1
+        folder="$work/run/${name// /-}.$attempt"
+        mkdir -p "$folder"
+        (cd "$folder" && exec timeout --kill-after=10 "$step_timeout" "$@") >"$work/$name.log" 2>&1
         status=$?
         if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
             echo "RETRY: $name hung for ${step_timeout} s (attempt $((attempt + 1)))"
         elif [ "$status" -gt 128 ]; then
-            echo "RETRY: $name died by signal $((status - 128)) (attempt $((attempt + 1)))"
+            tail -n 5 "$work/$name.log"
+            if [ -z "$core_glob" ] || ! trace="$(backtrace "$program" "$folder")"; then
+                echo "FAIL: $name died by signal $((status - 128)) and left no core to show whose crash it was"
+                echo "      (core_pattern \"$core_pattern\", ulimit -c $(ulimit -c)); files kept in $work"
+                exit 1
+            fi
+            if ! grep -q '^#0 ' <<<"$trace"; then
+                echo "FAIL: $name died by signal $((status - 128)), and gdb read no backtrace from its core:"
+                echo "$trace"
+                echo "Files kept in $work"
+                exit 1
+            fi
+            if grep -q '^in the plug-in:' <<<"$trace"; then
+                echo "FAIL: $name crashed in the plug-in (signal $((status - 128))); the dying thread's backtrace:"
+                echo "$trace"
+                echo "Files kept in $work"
+                exit 1
+            fi
+            echo "RETRY: $name died by signal $((status - 128)) outside the plug-in (attempt $((attempt + 1))); the dying thread's backtrace:"
+            echo "$trace" | head -n 12
+            continue
         else
             grep -v -e '^Butler drops pool trash' -e '^\[WARNING\]: No synth for midi-audition' "$work/$name.log"
             [ "$status" -eq 0 ] || { echo "FAIL: $name exited with status $status; files kept in $work"; exit 1; }
@@ -75,14 +123,14 @@ while [ "$(date +%s)" -le "$newest_in_bundle" ]; do
 done
 
 start=$SECONDS
-run_step "VST3 scan" nothing env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f -v "$vst3_bundle"
-run_step "new session" fresh_session ardour7-lua "$here/session.lua" create "$work/first/tranzel" "$work/created.tsv" "$plugin_name" "$lv2_uri"
-run_step "reopened session" copy_session ardour7-lua "$here/session.lua" reopen "$work/second/tranzel" "$work/reopened.tsv" "$plugin_name" "$lv2_uri"
+run_step "VST3 scan" nothing /usr/lib/ardour7/ardour-vst3-scanner env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f -v "$vst3_bundle"
+run_step "new session" fresh_session /usr/lib/ardour7/luasession ardour7-lua "$here/session.lua" create "$work/first/tranzel" "$work/created.tsv" "$plugin_name" "$lv2_uri"
+run_step "reopened session" copy_session /usr/lib/ardour7/luasession ardour7-lua "$here/session.lua" reopen "$work/second/tranzel" "$work/reopened.tsv" "$plugin_name" "$lv2_uri"
 if grep -qF "$work/first/" "$work/reopened.tsv"; then
     echo "FAIL: the reopened session read audio from the folder it was saved in; files kept in $work"
     exit 1
 fi
-run_step "check" nothing ardour7-lua "$here/check.lua" "$work/created.tsv" "$work/reopened.tsv"
+run_step "check" nothing /usr/lib/ardour7/luasession ardour7-lua "$here/check.lua" "$work/created.tsv" "$work/reopened.tsv"
 
 echo "Ardour renders the VST3 and the LV2 as expected, before and after reopening ($((SECONDS - start)) s)."
 keep_work=0

@@ -1,16 +1,24 @@
 -- The parameter settings that the session test renders, each on a track of its own, with the values
--- in Ardour's units for the plug-in's controls (0 to 1 for every one of them). Summing has no formula
--- to compare with; its output must stay within `bound`: the soft clamp holds the sums within
--- 10^(level / 20) and the high-pass at most doubles that (+30 dB: 63 in theory, 35 is ample in practice;
--- -10 dB: 2 x 0.316).
+-- in Ardour's units for the plug-in's controls (0 to 1 for every one of them). A case with `located`
+-- is rendered a second time by the same plug-in, from that frame to the end, right after its first
+-- render: to the plug-in a jump of the play head while it plays.
 local cases = {
-	{ name = "off",                      toms = 0, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.25, highpass = 0.75 },
-	{ name = "to-mid-side",              toms = 1, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5 },
-	{ name = "from-mid-side",            toms = 0, fromms = 1, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5 },
-	{ name = "to-sample-delta",          toms = 0, fromms = 0, todelta = 1, fromdelt = 0, clamplev = 0.5,  highpass = 0.5 },
-	{ name = "from-sample-delta",        toms = 0, fromms = 0, todelta = 0, fromdelt = 1, clamplev = 1,    highpass = 0.25, bound = 35 },
-	{ name = "from-sample-delta-clamped", toms = 0, fromms = 0, todelta = 0, fromdelt = 1, clamplev = 0,   highpass = 0.25, bound = 0.64 },
+	{ name = "off",                       toms = 0, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.25, highpass = 0.75 },
+	{ name = "to-mid-side",               toms = 1, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5 },
+	{ name = "from-mid-side",             toms = 0, fromms = 1, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5 },
+	{ name = "to-sample-delta",           toms = 0, fromms = 0, todelta = 1, fromdelt = 0, clamplev = 0.5,  highpass = 0.5 },
+	-- +30 dB, 3.2 Hz: the sums stay far inside their bound and the high-pass shapes the output.
+	{ name = "from-sample-delta",         toms = 0, fromms = 0, todelta = 0, fromdelt = 1, clamplev = 1,    highpass = 0.25 },
+	-- -10 dB: the sums ride on their bound of 0.316 for most of each period. Summing carried over from
+	-- the first render would start the second one from that bound instead of from 0.
+	{ name = "from-sample-delta-clamped", toms = 0, fromms = 0, todelta = 0, fromdelt = 1, clamplev = 0,    highpass = 0.25, located = 24000 },
+	-- +10 dB, 10 Hz, summing what the mid/side stage gives.
+	{ name = "mid-side-summed",           toms = 1, fromms = 0, todelta = 0, fromdelt = 1, clamplev = 0.5,  highpass = 0.5 },
 }
+
+-- The session's sample rate and the length of the test signal, in frames.
+cases.rate = 48000
+cases.length = 48000
 
 -- The plug-in's parameters: their identifiers above and their labels in Ardour.
 cases.parameters = {

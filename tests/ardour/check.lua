@@ -1,6 +1,7 @@
--- Checks, sample by sample, what the session test rendered: every case against its formula, the LV2
--- against the VST3, and the reopened session against the one that was saved. Pure Lua; it runs in
--- ardour7-lua only because that is the Lua interpreter at hand. Exits 1 at the first wrong sample.
+-- Checks, sample by sample, what the session test rendered: every render against a model of the
+-- plug-in's signal chain, the LV2 against the VST3, and the reopened session against the one that was
+-- saved. Pure Lua; it runs in ardour7-lua only because that is the Lua interpreter at hand. Exits 1 at
+-- the first wrong sample.
 --
 -- ardour7-lua check.lua CREATED_LIST REOPENED_LIST
 
@@ -44,9 +45,12 @@ local function read_samples (path)
 				fail (string.format ("%s: expected mono 32-bit float samples, found format %s, %s channels, %s bits",
 					path, tostring (format), tostring (channels), tostring (bits)))
 			end
-			local samples = {}
-			for offset = body, body + size - 4, 4 do
-				samples[#samples + 1] = string.unpack ("<f", data, offset)
+			-- Unpacked a thousand at a time: one call per sample would take most of the check's time.
+			local samples, count, offset = {}, size // 4, body
+			while #samples < count do
+				local chunk = { string.unpack ("<" .. string.rep ("f", math.min (1000, count - #samples)), data, offset) }
+				offset = table.remove (chunk)
+				table.move (chunk, 1, #chunk, #samples + 1, samples)
 			end
 			return samples
 		end
@@ -59,11 +63,12 @@ local function read_list (path)
 	local renders = {}
 	local file = io.open (path, "r") or fail ("cannot read " .. path)
 	for line in file:lines () do
-		local format, case, input_left, input_right, output_left, output_right = line:match ("^([^\t]+)\t([^\t]+)\t([^\t]+)\t([^\t]+)\t([^\t]+)\t([^\t]+)$")
+		local format, case, first, input_left, input_right, output_left, output_right =
+			line:match ("^([^\t]+)\t([^\t]+)\t(%d+)\t([^\t]+)\t([^\t]+)\t([^\t]+)\t([^\t]+)$")
 		if not format then
 			fail (path .. ": unreadable line " .. line)
 		end
-		renders[format .. " " .. case] = {
+		renders[format .. " " .. case .. " " .. first] = {
 			input = { read_samples (input_left), read_samples (input_right) },
 			output = { read_samples (output_left), read_samples (output_right) },
 		}
@@ -76,61 +81,118 @@ local function sample_text (x)
 	return string.format ("%.9g", x)
 end
 
--- Expected output of each case from the input frame n (1-based) of channels l and r; nil where only
--- the properties of the output are checked.
+-- The plug-in's signal chain, written from its formulas: what it computes in single precision goes
+-- through f32 step by step, so those outputs are exact; the running sums, the level ramp, the soft
+-- clamp and the high-pass run in double precision, as in the plug-in.
 local to_delta_gain = f32 (3.1623)
-local expected = {
-	["off"] = function (l, r, n)
-		return l[n], r[n]
-	end,
-	["to-mid-side"] = function (l, r, n)
-		return f32 (l[n] + r[n]), f32 (r[n] - l[n])
-	end,
-	["from-mid-side"] = function (l, r, n)
-		return f32 (r[n] - l[n]), f32 (r[n] + l[n])
-	end,
-	["to-sample-delta"] = function (l, r, n)
-		local previous_left, previous_right = l[n - 1] or 0, r[n - 1] or 0
-		return f32 (f32 (l[n] - previous_left) * to_delta_gain), f32 (f32 (r[n] - previous_right) * to_delta_gain)
-	end,
-}
+local from_delta_gain = f32 (0.31623)
+local two_pi = f32 (6.283186)
+local ramp_seconds = 0.01
+-- The level at which a new plug-in's ramp starts, in dB.
+local initial_level = 1
 
--- Summing is checked for what it must give: finite samples within the case's bound, and sound.
-local least_peak = 0.01
-
-local function check_case (label, case, render)
-	local l, r = render.input[1], render.input[2]
-	local length = #l
-	if length == 0 or #r ~= length or #render.output[1] ~= length or #render.output[2] ~= length then
-		fail (string.format ("%s: %d input and %d/%d output samples", label, length, #render.output[1], #render.output[2]))
-	end
-	local formula = expected[case.name]
-	local peak = 0
-	for n = 1, length do
-		local out_left, out_right = render.output[1][n], render.output[2][n]
-		if formula then
-			local want_left, want_right = formula (l, r, n)
-			if out_left ~= want_left or out_right ~= want_right then
-				fail (string.format ("%s: frame %d is (%s, %s), expected (%s, %s) from the input (%s, %s)", label, n - 1,
-					sample_text (out_left), sample_text (out_right), sample_text (want_left), sample_text (want_right),
-					sample_text (l[n]), sample_text (r[n])))
-			end
-		else
-			for _, y in ipairs ({ out_left, out_right }) do
-				if y ~= y or math.abs (y) > case.bound then
-					fail (string.format ("%s: frame %d holds %s, outside [-%g, %g]", label, n - 1, sample_text (y), case.bound, case.bound))
-				end
-				peak = math.max (peak, math.abs (y))
-			end
-		end
-	end
-	if not formula and peak < least_peak then
-		fail (string.format ("%s: silent (peak %s)", label, sample_text (peak)))
-	end
-	return formula and "exact" or string.format ("finite, peak %.3f", peak)
+-- Soft-clamp Level, -10 to +30 dB, linear in the control's value; DC Remover, 1 to 100 Hz, logarithmic.
+local function level_of (value)
+	return f32 (-10 + f32 (f32 (value) * 40))
 end
 
-local function check_same (label, render, reference, reference_label)
+local function cut_off_of (value)
+	return f32 (math.exp (f32 (f32 (value) * f32 (math.log (100)))))
+end
+
+-- The plug-in clamps its input before the chain: left to [-30, 20], right to [-20, 20].
+local function clamped (x, floor)
+	return math.min (20, math.max (floor, x))
+end
+
+-- A chain for one case, with its delta memory clear and its level ramp at `level` dB. chain (l, r)
+-- takes one input frame and gives the output frame: exact floats, or with "From Sample Delta" the
+-- high-pass's output before its rounding to float, and the clamp's gain.
+local function new_chain (case, level)
+	local on = function (value) return value >= 0.5 end
+	local previous, sum, filter_input, filter_output = { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 }
+	local target = level_of (case.clamplev)
+	local step = math.abs (target - level) / (ramp_seconds * cases.rate)
+	-- First-order high-pass s / (s + 2 pi fc) through the bilinear transform, without pre-warping.
+	local k = 2 * cases.rate
+	local w = cut_off_of (case.highpass) * two_pi
+	local n = 1 / (k + w)
+	local b0, b1, a1 = k * n, -(k * n), (k - w) * n
+
+	return function (l, r)
+		local x1, x2 = clamped (l, -30), clamped (r, -20)
+		if on (case.toms) then
+			x1, x2 = f32 (x1 + x2), f32 (x2 - x1)
+		elseif on (case.fromms) then
+			x1, x2 = f32 (x2 - x1), f32 (x2 + x1)
+		end
+		if on (case.todelta) then
+			local out1, out2 = f32 (f32 (x1 - previous[1]) * to_delta_gain), f32 (f32 (x2 - previous[2]) * to_delta_gain)
+			previous[1], previous[2] = x1, x2
+			return out1, out2
+		end
+		if not on (case.fromdelt) then
+			return x1, x2
+		end
+		if level < target then
+			level = math.min (level + step, target)
+		elseif level > target then
+			level = math.max (level - step, target)
+		end
+		local gain = 10 ^ (level / 20)
+		sum[1] = math.min (1, math.max (-1, (sum[1] + f32 (x1 * from_delta_gain)) / gain)) * gain
+		sum[2] = math.min (1, math.max (-1, (sum[2] + f32 (x2 * from_delta_gain)) / gain)) * gain
+		local out1 = filter_input[1] * b1 + sum[1] * b0 + filter_output[1] * a1
+		local out2 = filter_input[2] * b1 + sum[2] * b0 + filter_output[2] * a1
+		filter_input[1], filter_output[1] = sum[1], out1
+		filter_input[2], filter_output[2] = sum[2], out2
+		return out1, out2, gain
+	end
+end
+
+-- How far a summed output may lie from the model. The plug-in keeps the chain's state in double
+-- precision, as the model does, and rounds each output to float once: half a float step (2^-24 of
+-- the output). Differences in the last bits of the double state (a multiply-add that another compiler
+-- fuses; the cut-off, which the plug-in maps in float with its own exp and log) move the output by
+-- about a float step of the signal around it, which near a zero crossing is more than a step of the
+-- output itself; that signal is bounded by the clamp's gain (the sums) and twice that (the high-pass's
+-- output). So a sample may lie 2^-23 x (|output| + gain) from the model: a float step of each.
+local summed_tolerance = 2 ^ -23
+
+local function check_render (label, case, render, first, level)
+	local l, r = render.input[1], render.input[2]
+	local length = #l - first
+	if length <= 0 or #r ~= #l or #render.output[1] ~= length or #render.output[2] ~= length then
+		fail (string.format ("%s: %d input frames from frame %d, %d/%d output frames", label, #l, first, #render.output[1], #render.output[2]))
+	end
+	local chain = new_chain (case, level)
+	local summed = case.fromdelt >= 0.5 and case.todelta < 0.5
+	local worst = 0
+	local function check_sample (c, n, out, want, gain)
+		local ok
+		if summed then
+			local allowed = summed_tolerance * (math.abs (want) + gain)
+			worst = math.max (worst, math.abs (out - want) / allowed)
+			ok = math.abs (out - want) <= allowed
+		else
+			ok = out == want
+		end
+		if not ok then
+			fail (string.format ("%s: channel %d frame %d is %s, the model gives %s%s from the input (%s, %s)", label, c, first + n - 1,
+				sample_text (out), sample_text (want), summed and string.format (" +- %.3g", summed_tolerance * (math.abs (want) + gain)) or "",
+				sample_text (l[first + n]), sample_text (r[first + n])))
+		end
+	end
+	local out_left, out_right = render.output[1], render.output[2]
+	for n = 1, length do
+		local want_left, want_right, gain = chain (l[first + n], r[first + n])
+		check_sample (1, n, out_left[n], want_left, gain)
+		check_sample (2, n, out_right[n], want_right, gain)
+	end
+	return summed and string.format ("at most %.2f of the tolerance from the model", worst) or "exact"
+end
+
+local function check_same (label, first, render, reference, reference_label)
 	for c = 1, 2 do
 		local a, b = render.output[c], reference.output[c]
 		if #a ~= #b then
@@ -138,7 +200,7 @@ local function check_same (label, render, reference, reference_label)
 		end
 		for n = 1, #a do
 			if a[n] ~= b[n] then
-				fail (string.format ("%s: channel %d frame %d is %s, %s gave %s", label, c, n - 1, sample_text (a[n]), reference_label, sample_text (b[n])))
+				fail (string.format ("%s: channel %d frame %d is %s, %s gave %s", label, c, first + n - 1, sample_text (a[n]), reference_label, sample_text (b[n])))
 			end
 		end
 	end
@@ -148,20 +210,38 @@ local created = read_list (created_path)
 local reopened = read_list (reopened_path)
 
 for _, case in ipairs (cases) do
+	-- A plug-in's first render starts from a new plug-in's state, its level ramp at +1 dB. A located
+	-- render must start with the delta memory clear, as the plug-in clears it when the play head jumps,
+	-- and with the level that the ramp reached in the first render, which the clearing keeps.
+	local arrived = level_of (case.clamplev)
+	local renders = { { first = 0, level = initial_level } }
+	if case.located then
+		renders[2] = { first = case.located, level = arrived }
+	end
 	for _, format in ipairs ({ "VST3", "LV2" }) do
-		local key = format .. " " .. case.name
-		local first, second = created[key], reopened[key]
-		if not first or not second then
-			fail (key .. ": not rendered " .. (first and "after reopening" or "in the new session"))
+		for _, run in ipairs (renders) do
+			local key = string.format ("%s %s from frame %d", format, case.name, run.first)
+			local index = format .. " " .. case.name .. " " .. run.first
+			local saved, restored = created[index], reopened[index]
+			if not saved or not restored then
+				fail (key .. ": not rendered " .. (saved and "after reopening" or "in the new session"))
+			end
+			-- Ardour runs an LV2 for one block of silence when it has restored it in a session that it opens,
+			-- with the restored settings: the reopened LV2's ramp has arrived before its first render.
+			local reopened_level = format == "LV2" and arrived or run.level
+			local result = check_render (key, case, saved, run.first, run.level)
+			check_render (key .. " (reopened)", case, restored, run.first, reopened_level)
+			local same_start = reopened_level == run.level or case.fromdelt < 0.5 or case.todelta >= 0.5
+			if same_start then
+				check_same (key .. " (reopened)", run.first, restored, saved, "the saved session")
+			end
+			if format ~= "VST3" then
+				check_same (key, run.first, saved, created["VST3 " .. case.name .. " " .. run.first], "the VST3")
+			end
+			print (string.format ("%-47s %d frames, %s, %s%s", key, #saved.output[1], result,
+				same_start and "same after reopening" or "reopened with its ramp arrived",
+				format ~= "VST3" and ", same as the VST3" or ""))
 		end
-		local result = check_case (key, case, first)
-		check_case (key .. " (reopened)", case, second)
-		check_same (key .. " (reopened)", second, first, "the saved session")
-		if format ~= "VST3" then
-			check_same (key, first, created["VST3 " .. case.name], "the VST3")
-		end
-		print (string.format ("%-26s %d frames, %s, same after reopening%s", key, #first.output[1], result,
-			format ~= "VST3" and ", same as the VST3" or ""))
 	end
 end
 io.stdout:flush ()

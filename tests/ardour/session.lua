@@ -1,8 +1,12 @@
 -- Runs in ardour7-lua. "create" makes a session with one stereo track per format and case: the test
 -- signal as a region, the plug-in as the track's first processor, its parameters set through Ardour's
 -- controls; it renders every track through its plug-in and saves. "reopen" loads the saved session
--- and renders every track again. Each writes one line per rendered track to its list:
--- format, case, input left, input right, output left, output right (tab-separated file paths).
+-- and renders every track again. Each writes one line per render to its list: format, case, first
+-- frame, input left, input right, output left, output right (tab-separated; the rest are file paths).
+--
+-- The tracks stay inactive, so that Ardour's engine never runs their plug-ins on its own: the first
+-- frame that a plug-in processes is the first frame of its first render, and from one render to the
+-- next it processes nothing else. Each render ends at the plug-in's output.
 --
 -- ardour7-lua session.lua create|reopen SESSION_DIR LIST VST3_NAME LV2_URI
 
@@ -14,8 +18,12 @@ assert (mode == "create" or mode == "reopen", "usage: session.lua create|reopen 
 
 -- Ardour names the session's own folders after the session's folder.
 local session_name = session_dir:match ("([^/]+)/*$")
-local rate = 48000
-local length = rate
+local rate = cases.rate
+local length = cases.length
+-- Ardour renders in blocks of this size. The engine runs at the same size, so that Ardour need not
+-- prepare a VST3 afresh for each render (which would clear its memory by itself, whatever the
+-- plug-in does at a jump of the play head).
+local render_block = 8192
 local signal_generator = "Tranzel Test Signal"
 -- Ardour's automation type of an LV2 patch property: the one after PluginAutomation, unnamed in 7.3's Lua.
 local property_automation = ARDOUR.AutomationType.PluginAutomation + 1
@@ -40,9 +48,11 @@ local function file_paths (region)
 	return audio:source (0):to_filesource ():path (), audio:source (1):to_filesource ():path ()
 end
 
--- Renders a track from its start, through its processors, up to its main outputs.
-local function render (track, name)
-	local region = track:bounce_range (0, length, ARDOUR.InterThreadInfo (), track:main_outs (), false, name)
+-- Renders a track from frame `first` to the signal's end, through its processors up to the plug-in's
+-- output. To the plug-in a render is playback: Ardour reports its transport playing and its play head
+-- running from `first`.
+local function render (track, plugin, first, name)
+	local region = track:bounce_range (first, length, ARDOUR.InterThreadInfo (), plugin, true, name)
 	assert (not region:isnil (), "Ardour rendered nothing for " .. track:name ())
 	return region
 end
@@ -105,12 +115,10 @@ local function place_signal (track)
 	local generator = ARDOUR.LuaAPI.new_luaproc (Session, signal_generator)
 	assert (not generator:isnil (), "Ardour does not know the Lua processor " .. signal_generator)
 	-- Added to the inactive track, the generator runs first in the bounce and starts at sample 0.
-	track:set_active (false, nil)
 	track:add_processor_by_index (generator, 0, nil, true)
 	local region = track:bounce_range (0, length, ARDOUR.InterThreadInfo (), generator, true, track:name () .. " signal")
 	assert (not region:isnil (), "Ardour rendered no test signal")
 	track:remove_processor (generator, nil, true)
-	track:set_active (true, nil)
 
 	local audio = region:to_audioregion ()
 	audio:set_fade_in_active (false)
@@ -125,6 +133,14 @@ local function place_signal (track)
 	return region
 end
 
+-- A track's input trim, which runs before the plug-in, fades in from silence the first time it runs
+-- (a 25 Hz low-pass towards its gain); a render that ends at the trim lets it arrive at its gain (0 dB)
+-- before the plug-in's first render.
+local function settle_trim (track)
+	local region = track:bounce_range (0, length, ARDOUR.InterThreadInfo (), track:trim (), true, track:name () .. " trim")
+	assert (not region:isnil (), "Ardour rendered nothing up to the trim of " .. track:name ())
+end
+
 -- The list's front () would refer into the list, which Lua may collect while the track is in use.
 local function new_stereo_track (name)
 	for track in Session:new_audio_track (2, 2, nil, 1, name, -1, ARDOUR.TrackMode.Normal, true, false):iter () do
@@ -133,24 +149,43 @@ local function new_stereo_track (name)
 	error ("Ardour made no track " .. name)
 end
 
--- Lets the engine run every track for a quarter of a second of audio, counted in process cycles, not
--- in time: every parameter change has then reached its plug-in (an LV2's as a message in its next
--- run), and a track's gain has finished the fade-in that follows its activation.
-local function settle ()
-	local cycles = math.ceil (rate / 4 / Session:get_block_size ())
-	assert (ARDOUR.LuaAPI.wait_for_process_callback (cycles, 10000), "Ardour's engine does not run")
+local function write_line (list, t, first, rendered)
+	local input_left, input_right = file_paths (t.signal)
+	local output_left, output_right = file_paths (rendered)
+	list:write (table.concat ({ t.format.name, t.case.name, first, input_left, input_right, output_left, output_right }, "\t"), "\n")
+	say (string.format ("%s %s: rendered from frame %d", t.format.name, t.case.name, first))
 end
 
-local function write_line (list, format, case, signal, rendered)
-	local input_left, input_right = file_paths (signal)
-	local output_left, output_right = file_paths (rendered)
-	list:write (table.concat ({ format.name, case.name, input_left, input_right, output_left, output_right }, "\t"), "\n")
-	say (string.format ("%s %s: rendered", format.name, case.name))
+-- Renders every track from the start; then, right after its own first render, a track whose case is
+-- located from that frame.
+local function render_all (tracks, list_path, suffix)
+	local list = assert (io.open (list_path, "w"))
+	for _, t in ipairs (tracks) do
+		local name = t.track:name () .. " " .. suffix
+		write_line (list, t, 0, render (t.track, t.plugin, 0, name))
+		if t.case.located then
+			write_line (list, t, t.case.located, render (t.track, t.plugin, t.case.located, name .. " located"))
+		end
+	end
+	list:close ()
+end
+
+-- The engine at the render's block size, set before the session starts it.
+local function prepare_engine ()
+	assert (not AudioEngine:set_backend ("None (Dummy)", "Unit-Test", ""):isnil (), "Ardour has no dummy audio backend")
+	assert (AudioEngine:set_buffer_size (render_block) == 0, "the dummy backend refused a block of " .. render_block)
+end
+
+local function check_block_size ()
+	assert (Session:get_block_size () == render_block, string.format ("the engine runs blocks of %d frames, not %d",
+		Session:get_block_size (), render_block))
 end
 
 local function create ()
+	prepare_engine ()
 	create_session (session_dir, session_name, rate)
 	assert (Session, "Ardour made no session in " .. session_dir)
+	check_block_size ()
 
 	local tracks = {}
 	for _, format in ipairs (formats) do
@@ -160,7 +195,9 @@ local function create ()
 
 		for _, case in ipairs (cases) do
 			local track = new_stereo_track (track_name (format, case))
+			track:set_active (false, nil)
 			local signal = place_signal (track)
+			settle_trim (track)
 
 			local processor = ARDOUR.LuaAPI.new_plugin (Session, format.id, format.type, "")
 			assert (not processor:isnil (), format.name .. ": Ardour could not instantiate the plug-in")
@@ -171,27 +208,25 @@ local function create ()
 			assert (inputs == 2 and outputs == 2, string.format ("%s: the plug-in runs %d in / %d out on a stereo track", format.name, inputs, outputs))
 			assert (latency == 0, string.format ("%s: the plug-in reports a latency of %d samples", format.name, latency))
 
+			-- The values reach the plug-in with the first block of its first render.
 			local controls = checked_controls (format, insert)
 			for _, parameter in ipairs (cases.parameters) do
 				controls[parameter.label]:set_value (case[parameter.id], PBD.GroupControlDisposition.NoGroup)
 			end
-			tracks[#tracks + 1] = { format = format, case = case, track = track, signal = signal }
+			tracks[#tracks + 1] = { format = format, case = case, track = track, plugin = processor, signal = signal }
 		end
 	end
 
-	settle ()
-	local list = assert (io.open (list_path, "w"))
-	for _, t in ipairs (tracks) do
-		write_line (list, t.format, t.case, t.signal, render (t.track, t.track:name () .. " created"))
-	end
-	list:close ()
+	render_all (tracks, list_path, "created")
 	tracks = nil
 	Session:save_state ("", false, false, false, false, false)
 end
 
 local function reopen ()
+	prepare_engine ()
 	load_session (session_dir, session_name)
 	assert (Session, "Ardour could not open the session in " .. session_dir)
+	check_block_size ()
 
 	local tracks = {}
 	for _, format in ipairs (formats) do
@@ -214,22 +249,19 @@ local function reopen ()
 			end
 			say (string.format ("%s %s: Ardour's controls after reopening: %s", format.name, case.name, table.concat (shown, ", ")))
 
+			assert (not route:active (), "the reopened track " .. route:name () .. " is active")
 			local track = route:to_track ()
 			local signal
 			for region in track:playlist ():region_list ():iter () do
 				signal = region
 			end
 			assert (signal, "the reopened track " .. route:name () .. " has no signal")
-			tracks[#tracks + 1] = { format = format, case = case, track = track, signal = signal }
+			settle_trim (track)
+			tracks[#tracks + 1] = { format = format, case = case, track = track, plugin = processor, signal = signal }
 		end
 	end
 
-	settle ()
-	local list = assert (io.open (list_path, "w"))
-	for _, t in ipairs (tracks) do
-		write_line (list, t.format, t.case, t.signal, render (t.track, t.track:name () .. " reopened"))
-	end
-	list:close ()
+	render_all (tracks, list_path, "reopened")
 	tracks = nil
 end
 

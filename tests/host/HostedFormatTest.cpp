@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace quorvel::host;
 
@@ -152,6 +156,100 @@ TEST_P (HostedFormat, StateSavedThroughTheHostRestoresIntoASecondInstanceExactly
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getValue(), saved[index]) << parameterNames[index];
     }
+}
+
+namespace
+{
+/** A host's play head that reports whatever the test sets for the next block. */
+class ScriptedPlayHead final : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (playing);
+        info.setTimeInSamples (time);
+        return info;
+    }
+
+    bool playing = false;
+    juce::int64 time = 0;
+};
+
+constexpr int transportBlockSize = 512;
+
+void prepareForBlocks (juce::AudioProcessor& processor)
+{
+    processor.setRateAndBufferSizeDetails (sampleRate, transportBlockSize);
+    processor.prepareToPlay (sampleRate, transportBlockSize);
+}
+
+/** Block `index` of a signal with DC on both channels, so that running sums build up; or silence. */
+std::vector<float> processBlockOf (juce::AudioProcessor& processor, int index, bool silent)
+{
+    juce::AudioBuffer<float> buffer (2, transportBlockSize);
+    juce::MidiBuffer midi;
+
+    for (int i = 0; i < transportBlockSize; ++i)
+    {
+        const float phase = 0.01f * (float) (index * transportBlockSize + i);
+        buffer.setSample (0, i, silent ? 0.0f : 0.5f + 0.2f * std::sin (phase));
+        buffer.setSample (1, i, silent ? 0.0f : -0.3f + 0.2f * std::cos (phase));
+    }
+
+    processor.processBlock (buffer, midi);
+    std::vector<float> output (buffer.getReadPointer (0), buffer.getReadPointer (0) + transportBlockSize);
+    output.insert (output.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + transportBlockSize);
+    return output;
+}
+} // namespace
+
+// The host's transport reaches the plug-in through the format's own play head (VST3's process context,
+// LV2's time:Position), and the delta paths start from silence when playback starts or the play head
+// jumps: a block then sounds exactly as in an instance that heard only silence before it, whose level ramp
+// ran the same course. Playing on, or live input while stopped, keeps the memory.
+TEST_P (HostedFormat, PlaybackStartsAndLocatesClearTheDeltaMemory)
+{
+    struct Block
+    {
+        bool playing;
+        juce::int64 time;
+        bool clears;
+    };
+
+    const Block blocks[] = { { false, 0, false }, { false, 0, false }, { true, 0, true }, { true, 512, false }, { true, 1024, false }, { true, 96000, true }, { true, 96512, false } };
+    const ParameterValues fromSampleDelta { 0.0f, 0.0f, 0.0f, 1.0f, 0.5f, 0.5f };
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (applyParameterValues (*instance, fromSampleDelta));
+    ScriptedPlayHead playHead;
+    instance->setPlayHead (&playHead);
+    prepareForBlocks (*instance);
+
+    for (int index = 0; index < (int) std::size (blocks); ++index)
+    {
+        SCOPED_TRACE ("block " + std::to_string (index));
+        playHead.playing = blocks[index].playing;
+        playHead.time = blocks[index].time;
+        const auto output = processBlockOf (*instance, index, false);
+
+        if (index == 0)
+            continue;
+
+        auto silentBefore = createInstance();
+        ASSERT_NE (silentBefore, nullptr);
+        ASSERT_TRUE (applyParameterValues (*silentBefore, fromSampleDelta));
+        prepareForBlocks (*silentBefore);
+
+        for (int before = 0; before < index; ++before)
+            processBlockOf (*silentBefore, before, true);
+
+        const bool sameAsCleared = output == processBlockOf (*silentBefore, index, false);
+        EXPECT_EQ (sameAsCleared, blocks[index].clears);
+    }
+
+    instance->setPlayHead (nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltPlugIn, HostedFormat, testing::Values (Format::vst3, Format::lv2),

@@ -31,7 +31,8 @@ juce::StringArray writableParametersInTurtle()
 void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
 {
     juce::WavAudioFormat wav;
-#if JUCE_MAJOR_VERSION >= 8
+// The writer options arrived in JUCE 8.0.9, which deprecated the older form.
+#if JUCE_VERSION >= 0x080009
     std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
     const auto options = juce::AudioFormatWriterOptions()
                              .withSampleRate (sampleRate)
@@ -123,10 +124,10 @@ TEST_F (Lv2Host, CarriesTheSixParametersWithTheirIdsNamesDefaultsAndSwitchTexts)
     EXPECT_EQ (instance->getBypassParameter()->getName (100), "Bypass");
 }
 
-TEST_F (Lv2Host, OffersOnePresetWithAnEmptyName)
+TEST_F (Lv2Host, OffersOnePresetNamedUntitled)
 {
     EXPECT_EQ (instance->getNumPrograms(), 1);
-    EXPECT_EQ (instance->getProgramName (0), "");
+    EXPECT_EQ (instance->getProgramName (0), "Untitled");
     EXPECT_EQ (instance->getCurrentProgram(), 0);
 }
 

@@ -152,7 +152,7 @@ TEST_F (Vst3Host, AcceptsMonoAndStereoAndRefusesOtherLayouts)
     }
 }
 
-TEST_F (Vst3Host, ExportsOneProgramWithAnEmptyName)
+TEST_F (Vst3Host, ExportsOneProgramNamedUntitled)
 {
     // JUCE's host lists programs only through a program-change parameter, which its client adds only
     // for two programs or more; the program list itself is read from the plug-in's unit information.
@@ -172,7 +172,7 @@ TEST_F (Vst3Host, ExportsOneProgramWithAnEmptyName)
 
     Steinberg::Vst::String128 name {};
     ASSERT_EQ (unitInfo->getProgramName (list.id, 0, name), Steinberg::kResultTrue);
-    EXPECT_EQ (name[0], 0);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))), "Untitled");
 
     unitInfo->release();
     EXPECT_EQ (instance->getCurrentProgram(), 0);
