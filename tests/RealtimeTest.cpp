@@ -31,7 +31,22 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
+// The library's own nothrow new (std::stable_sort's buffer, for one) is freed through the delete below, so
+// it must come from malloc too.
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (counting)
+        ++allocations;
+
+    return std::malloc (size == 0 ? 1 : size);
+}
+
 void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+
+void operator delete (void* p, const std::nothrow_t&) noexcept
 {
     std::free (p);
 }
