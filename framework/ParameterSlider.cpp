@@ -46,6 +46,8 @@ private:
 ParameterSlider::ParameterSlider()
 {
     setSliderStyle (Slider::RotaryVerticalDrag);
+    // A knob takes no keys, so a click on it leaves the keyboard focus where it was.
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 ParameterSlider::~ParameterSlider()

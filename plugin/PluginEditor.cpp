@@ -78,6 +78,7 @@ TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor&
     {
         // Toggleable but not self-toggling: the state shown always comes back from the parameter.
         button->setToggleable (true);
+        button->setWantsKeyboardFocus (false);
         addAndMakeVisible (button);
         button->addListener (this);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/AccessibleTextLine.h"
+#include "framework/HostKeyboardFocus.h"
 #include "framework/ParameterSlider.h"
 #include "framework/PollRepaintCache.h"
 #include "framework/QuorvelLookAndFeel.h"
@@ -73,6 +74,8 @@ private:
     QuorvelLookAndFeel quorvelLookAndFeel;
     // The window's rendered picture; the component owns it once it is installed.
     juce::PollRepaintCache* paintCache = nullptr;
+    // Nothing in the window takes the keyboard: the host's shortcuts keep working after a click.
+    HostKeyboardFocus hostKeyboardFocus { *this };
 
     const float leftEdge = 15.0f;
     const float top = 70.0f;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -718,4 +719,26 @@ TEST_F (EditorTest, FollowsTheHostsScaleAndDrawsSharplyAtIt)
         editor->setScaleFactor (1.0f);
         hostWindow.removeChildComponent (editor.get());
     }
+}
+
+TEST_F (EditorTest, NothingInTheWindowTakesTheKeyboard)
+{
+    // A click hands the keyboard focus to the clicked component if it wants it, or else to the first
+    // component of the window that does (the default of the focus order): with none, the host keeps the
+    // keyboard. Enabled knobs are checked, as disabled ones take no clicks.
+    hostSets (processor.fromSampleDelta, 1.0f);
+    editor->timerCallback();
+
+    std::vector<juce::Component*> components { editor.get() };
+    for (size_t i = 0; i < components.size(); ++i)
+        for (auto* child : components[i]->getChildren())
+            components.push_back (child);
+
+    ASSERT_GT (components.size(), 7u) << "the window, four buttons, two knobs and the knobs' parts";
+
+    for (auto* component : components)
+        EXPECT_FALSE (component->getWantsKeyboardFocus() && component->getMouseClickGrabsKeyboardFocus())
+            << component->getTitle() << " " << typeid (*component).name();
+
+    EXPECT_EQ (juce::KeyboardFocusTraverser().getDefaultComponent (editor.get()), nullptr);
 }

@@ -31,8 +31,8 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
-// The standard library's temporary buffers (std::stable_sort, which JUCE's focus order uses) come from
-// the nothrow form and go back through the plain delete above, so they must come from malloc as well.
+// The library's own nothrow new (std::stable_sort's buffer, for one) is freed through the delete below, so
+// it must come from malloc too.
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
     if (counting)

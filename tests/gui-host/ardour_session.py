@@ -1,0 +1,103 @@
+"""Helpers of the editor-in-Ardour test: edits and reads Ardour's session file, and speaks OSC.
+
+ardour_session.py open-windows SESSION_FILE PLUGIN_NAME SPACING
+    Marks the plug-in's window of every track open (with the plug-in's own editor), each SPACING pixels
+    right of the one before, and lets Ardour's OSC surface in.
+ardour_session.py values SESSION_FILE VST3|LV2 SNAPSHOT_PROGRAM
+    Prints the plug-in's parameter values as Ardour saved them, as "id=value" words: the VST3's from
+    Ardour's controls in the session, the LV2's from the plug-in's own state that Ardour saved beside it.
+ardour_session.py osc PORT ADDRESS_WORDS...
+    Sends one OSC message to Ardour on this machine: /strip/plugin/parameter STRIP PLUGIN PARAMETER VALUE.
+"""
+
+import pathlib
+import re
+import socket
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+PARAMETER_IDS = {
+    "To Mid-Side": "toms",
+    "From Mid-Side": "fromms",
+    "To Sample Delta": "todelta",
+    "From Sample Delta": "fromdelt",
+    "Soft-clamp Level": "clamplev",
+    "DC Remover": "highpass",
+}
+
+
+def plugin_processors(root, plugin_name):
+    for route in root.iter("Route"):
+        for processor in route.findall("Processor"):
+            if processor.get("name") == plugin_name:
+                yield route, processor
+
+
+def open_windows(session_file, plugin_name, spacing):
+    tree = ET.parse(session_file)
+    root = tree.getroot()
+    extra = root.find("Extra")
+    if extra is None:
+        extra = ET.SubElement(root, "Extra")
+    ui = extra.find("UI")
+    if ui is None:
+        ui = ET.SubElement(extra, "UI")
+    x = 0
+    for route, processor in plugin_processors(root, plugin_name):
+        ET.SubElement(ui, "Window", {
+            "name": "P-%s-%s" % (route.get("id"), processor.get("id")),
+            "visible": "1", "custom-ui": "1",
+            "x-off": str(x), "y-off": "0", "x-size": "-1", "y-size": "-1",
+        })
+        x += int(spacing)
+    if x == 0:
+        sys.exit("no track has the plug-in %s" % plugin_name)
+    for protocol in root.iter("Protocol"):
+        if protocol.get("name", "").startswith("Open Sound Control"):
+            protocol.set("active", "1")
+    tree.write(session_file, xml_declaration=True, encoding="UTF-8")
+
+
+def words(values):
+    return " ".join("%s=%s" % (key, values[key]) for key in PARAMETER_IDS.values() if key in values)
+
+
+def number(text):
+    return "%g" % round(float(text), 4)
+
+
+def values(session_file, format_name, snapshot):
+    root = ET.parse(session_file).getroot()
+    route = next(r for r in root.iter("Route") if r.get("name") == format_name)
+    processor = next(p for p in route.findall("Processor") if p.get("type") == format_name.lower())
+    if format_name == "VST3":
+        found = {PARAMETER_IDS[c.get("name")]: number(c.get("value"))
+                 for c in processor.findall("Controllable") if c.get("name") in PARAMETER_IDS}
+        print(words(found))
+        return
+    # Ardour keeps an LV2's state in plugins/<processor id>/state<N>/, a new folder whenever it changed.
+    folder = pathlib.Path(session_file).parent / "plugins" / processor.get("id")
+    latest = max(folder.glob("state*/state.ttl"), key=lambda p: int(re.sub(r"\D", "", p.parent.name)))
+    state = re.search(r':StateString>\s*"([^"]*)"', latest.read_text()).group(1)
+    print(subprocess.run([snapshot, "--state", state], check=True, capture_output=True, text=True).stdout.strip())
+
+
+def osc(port, address, *arguments):
+    def padded(data):
+        return data + b"\0" * (4 - len(data) % 4)
+
+    tags, payload = ",", b""
+    for argument in arguments:
+        if re.fullmatch(r"-?\d+", argument):
+            tags, payload = tags + "i", payload + struct.pack(">i", int(argument))
+        else:
+            tags, payload = tags + "f", payload + struct.pack(">f", float(argument))
+    message = padded(address.encode()) + padded(tags.encode()) + payload
+    socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(message, ("127.0.0.1", int(port)))
+
+
+if __name__ == "__main__":
+    command, arguments = sys.argv[1], sys.argv[2:]
+    {"open-windows": open_windows, "values": values, "osc": osc}[command](*arguments)

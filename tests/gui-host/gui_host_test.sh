@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The built editors in real hosts' windows, driven through X events as a user drives them, on a virtual
+# display of the test's own:
+#   ardour-100, ardour-200: Ardour 7's GUI at 100 % or 200 % on its "None (Dummy)" backend, with one
+#     track per format whose plug-in window the session reopens;
+#   jalv: the LV2 in jalv on a dummy JACK server of the test's own.
+# Each window's size and picture are checked against the project's own off-screen rendering of the editor
+# in the same state, size and scale; clicks and drags must reach the host and show in the window, a host's
+# change must show in the window, and a host shortcut pressed after a click must reach the host.
+#
+# gui_host_test.sh MODE VST3_BUNDLE LV2_BUNDLE LV2_URI PLUGIN_NAME SNAPSHOT_PROGRAM OUTPUT_DIR
+set -uo pipefail
+
+mode="$1"
+vst3_bundle="$(realpath "$2")"
+lv2_bundle="$(realpath "$3")"
+lv2_uri="$4"
+plugin_name="$5"
+snapshot="$(realpath "$6")"
+output_dir="$(realpath "$7")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+for program in Xvfb xdpyinfo xdotool xwininfo xwd convert compare identify python3; do
+    command -v "$program" >/dev/null || { echo "FAIL: $program is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-gui-host.XXXXXX")"
+keep_work=1
+pids=()
+# Stops what the test started, the last started first: the hosts, then the JACK server and the display.
+cleanup() {
+    local i pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid="${pids[i]}"
+        kill "$pid" 2>/dev/null
+        timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null
+    done
+    [ "$keep_work" -eq 0 ] && rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+
+# The hosts read and write their settings here and find only the built plug-ins.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+export LV2_PATH="$(dirname "$lv2_bundle")" VST3_PATH="$(dirname "$vst3_bundle")"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# Where the controls are, in the editor's own pixels (the spec'd layout): the centres of the To Mid-Side
+# and From Sample Delta buttons, and a point on the Soft-clamp Level knob.
+to_mid_side=(85 87)
+from_sample_delta=(85 237)
+soft_clamp_level=(215 120)
+# A knob travels its whole range in 250 pixels of vertical drag: 50 pixels up add 0.2.
+drag_pixels=50
+
+# Two pictures of the same state may differ only where glyph edges are antialiased: at most 20 pixels in
+# 100,000 by more than 10 % of the colour range. The smallest change checked here, a knob moved by 2 % of its
+# range, changes about 84 pixels in 100,000 at 100 %; the whole window is 99,900 pixels.
+fuzz="10%"
+allowed_per_100k=20
+
+scale=1
+[ "$mode" = ardour-200 ] && scale=2
+
+# The reference picture of a state: the editor rendered off screen at the window's size and scale.
+reference() {
+    local out="$1" width="$2" height="$3"
+    shift 3
+    "$snapshot" "$out" "$((width / scale))" "$((height / scale))" "$scale" "$@" || fail "the off-screen rendering failed"
+}
+
+# Polls until a window shows the same picture as the reference of a state, within the tolerance; a
+# window that never does fails with the last difference. A reference made beforehand is used as it is.
+expect_shown() {
+    local window="$1" name="$2" what="$3"
+    shift 3
+    local size differing allowed captures=0 deadline=$((SECONDS + 20))
+    size="$(window_size "$window")"
+    [ -e "$work/$name.reference.png" ] || reference "$work/$name.reference.png" "${size%x*}" "${size#*x}" "$@"
+    allowed=$(( ${size%x*} * ${size#*x} * allowed_per_100k / 100000 ))
+    while :; do
+        capture_began_ms=$(date +%s%3N)
+        capture "$window" "$work/$name.png"
+        captures=$((captures + 1))
+        differing="$(compare -metric AE -fuzz "$fuzz" "$work/$name.png" "$work/$name.reference.png" null: 2>&1 | awk '{ print ($1 ~ /^[0-9.e+]+$/) ? int($1 + 0) : 999999999 }')"
+        [ "$differing" -le "$allowed" ] && break
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$what: the window does not show it ($differing of $size pixels differ, at most $allowed may; see $work/$name.png)"
+        sleep 0.05
+    done
+    say "$what: the window shows it ($differing of $size pixels differ; capture $captures)"
+}
+
+# Gives a host's window the keyboard as a window manager gives it to a window it opens: GTK, the toolkit of
+# both hosts, keeps it on a small input-only child of the window, so that keys reach the window wherever
+# the pointer is.
+focus_like_a_window_manager() {
+    local top="$1" proxy
+    proxy="$(xwininfo -children -id "$top" | awk '/^ +0x[0-9a-f]+ .* 1x1\+-1\+-1/{print $1; exit}')"
+    [ -n "$proxy" ] && timeout 10 xdotool windowfocus --sync "$proxy" 2>/dev/null
+}
+
+# A press and release at a point of the editor, in the editor's own pixels.
+click_at() {
+    local window="$1" x="$2" y="$3"
+    xdotool mousemove --window "$window" "$((x * scale))" "$((y * scale))" click 1
+}
+
+# A drag upwards from a point of the editor, in the editor's own pixels.
+drag_up() {
+    local window="$1" x="$2" y="$3" pixels="$4" step
+    xdotool mousemove --window "$window" "$((x * scale))" "$((y * scale))" mousedown 1
+    for step in 1 2 3 4 5; do
+        xdotool mousemove --window "$window" "$((x * scale))" "$(((y - pixels * step / 5) * scale))"
+    done
+    xdotool mouseup 1
+}
+
+# The editor's size: the editor asks for 370 x 270; a host may widen it to its own minimum width.
+check_size() {
+    local window="$1" what="$2" widths="$3" size
+    size="$(window_size "$window")"
+    case " $widths " in
+        *" ${size%x*} "*) ;;
+        *) fail "$what: the editor is $size, not ${widths// / or } wide" ;;
+    esac
+    [ "${size#*x}" -eq $((270 * scale)) ] || fail "$what: the editor is $size, not $((270 * scale)) high"
+    say "$what: the editor is $size"
+}
+
+case "$mode" in
+    ardour-100 | ardour-200) source "$here/ardour.sh" ;;
+    jalv) source "$here/jalv.sh" ;;
+    *) echo "usage: gui_host_test.sh ardour-100|ardour-200|jalv ..."; exit 2 ;;
+esac
+
+keep_work=0

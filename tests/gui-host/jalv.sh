@@ -1,0 +1,102 @@
+# The LV2 in jalv, on a dummy JACK server of the test's own. jalv prints every message between the plug-in
+# and its editor, and saves the plug-in's state on its Ctrl+S. Sourced by gui_host_test.sh.
+
+for program in jackd jack_wait jalv.gtk3 stdbuf; do
+    command -v "$program" >/dev/null || fail "$program is missing (scripts/install-deps.sh installs it)"
+done
+
+start_display 1000 800
+
+export JACK_DEFAULT_SERVER="quorvel-gui-host-$$"
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
+pids+=($!)
+timeout 30 jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 30 >"$work/jack_wait.log" 2>&1 || fail "the JACK server did not start"
+
+# Prints the last value of a property in the patch:Set messages that jalv's dump shows: blocks holding
+# "patch:property <URI:ID> ;" and "patch:value "V"^^xsd:float". JUCE's editor reaches the plug-in directly,
+# and the plug-in tells jalv (its "Plugin => UI" messages).
+sent_value() {
+    awk -v property="<$lv2_uri:$1>" '
+        /^## / { mine = 0 }
+        index($0, "patch:property " property) { mine = 1 }
+        mine && /patch:value/ { match($0, /"[^"]*"/); value = substr($0, RSTART + 1, RLENGTH - 2); mine = 0 }
+        END { if (value != "") printf "%g\n", value }' "$work/jalv.log"
+}
+
+sent_is() {
+    [ "$(sent_value "$1")" = "$2" ]
+}
+
+expect_sent() {
+    local id="$1" expected="$2" what="$3"
+    wait_until "jalv to print $id" 10 sent_is "$id" "$expected" ||
+        fail "LV2 in jalv: $what: jalv received $id=$(sent_value "$id"), not $expected"
+    say "LV2 in jalv: $what: jalv received patch:Set $id=$expected"
+}
+
+start=$SECONDS
+# jalv runs in the test's folder, where its dialogs start.
+(cd "$work" && exec stdbuf -oL jalv.gtk3 -d "$lv2_uri") >"$work/jalv.log" 2>&1 &
+jalv_pid=$!
+pids+=("$jalv_pid")
+
+jalv_window() {
+    xdotool search --onlyvisible --name "^$plugin_name\$" 2>/dev/null | head -n 1
+}
+editor_embedded() {
+    local top
+    top="$(jalv_window)" && [ -n "$top" ] && [ "$(deepest_child "$top")" != "$top" ]
+}
+wait_until "jalv's window" 30 editor_embedded || { tail -n 20 "$work/jalv.log"; fail "jalv did not show the editor"; }
+top="$(jalv_window)"
+editor="$(deepest_child "$top")"
+say "jalv opened the editor ($((SECONDS - start)) s)"
+
+check_size "$editor" "LV2 in jalv" 370
+expect_shown "$editor" "jalv-opened" "LV2 in jalv: opened"
+
+focus_like_a_window_manager "$top" || fail "cannot give jalv's window the keyboard"
+
+click_at "$editor" "${to_mid_side[@]}"
+expect_sent toms 1 "To Mid-Side clicked"
+expect_shown "$editor" "jalv-to-mid-side" "LV2 in jalv: To Mid-Side clicked" toms=1
+
+click_at "$editor" "${from_sample_delta[@]}"
+drag_up "$editor" "${soft_clamp_level[@]}" "$drag_pixels"
+expect_sent clamplev 0.7 "Soft-clamp Level dragged"
+expect_shown "$editor" "jalv-soft-clamp" "LV2 in jalv: Soft-clamp Level dragged" toms=1 fromdelt=1 clamplev=0.7
+
+# jalv's Ctrl+S, pressed after the drag without focusing anything, opens its Save State dialog; the dialog
+# then gets the keyboard as a window manager would give it, and saves the plug-in's state to a folder.
+save_dialog() {
+    xdotool search --onlyvisible --name "^Save State\$" 2>/dev/null | head -n 1
+}
+xdotool key ctrl+s
+dialog_open() {
+    [ -n "$(save_dialog)" ]
+}
+wait_until "jalv's Save State dialog" 10 dialog_open ||
+    fail "LV2 in jalv: Ctrl+S after a click in the editor did not reach jalv (X focus on $(printf '0x%x' "$(xdotool getwindowfocus)"))"
+say "LV2 in jalv: Ctrl+S after the drag opened jalv's Save State dialog"
+# The dialog takes keys only once its file chooser is set up, which it does not show: the path is typed
+# again (after selecting what was typed) until the dialog has saved.
+state_saved() {
+    [ -s "$work/saved/state.ttl" ]
+}
+deadline=$((SECONDS + 20))
+until state_saved; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "jalv saved no state in $work/saved"
+    dialog="$(save_dialog)"
+    if [ -n "$dialog" ]; then
+        focus_like_a_window_manager "$dialog" && xdotool key ctrl+a && xdotool type --delay 5 "$work/saved" && xdotool key Return
+    fi
+    wait_until "jalv to save the state" 1 state_saved 2>/dev/null
+done
+state="$(sed -n 's/.*:StateString> *"\([^"]*\)".*/\1/p' "$work/saved/state.ttl")"
+values="$("$snapshot" --state "$state")" || fail "cannot read the state jalv saved"
+case " $values " in
+    *" toms=1 "*" fromdelt=1 clamplev=0.7 "*) say "LV2 in jalv: the saved state holds $values" ;;
+    *) fail "LV2 in jalv: the saved state holds $values" ;;
+esac
+
+say "jalv: the LV2 editor as rendered off screen, its clicks and drag reached jalv, Ctrl+S worked after them ($((SECONDS - start)) s)"
