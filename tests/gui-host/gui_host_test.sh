@@ -48,8 +48,8 @@ export LV2_PATH="$(dirname "$lv2_bundle")" VST3_PATH="$(dirname "$vst3_bundle")"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# Where the controls are, in the editor's own pixels (the spec'd layout): the centres of the To Mid-Side
-# and From Sample Delta buttons, and a point on the Soft-clamp Level knob.
+# Where the controls are, in the editor's own pixels as the window is laid out: the centres of the
+# To Mid-Side and From Sample Delta buttons, and a point on the Soft-clamp Level knob.
 to_mid_side=(85 87)
 from_sample_delta=(85 237)
 soft_clamp_level=(215 120)
