@@ -1,3 +1,4 @@
+#include "GuiTestHelpers.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,39 +13,14 @@
 #include <thread>
 #include <vector>
 
-#if JUCE_MAC
-    #include <CoreFoundation/CoreFoundation.h>
-#elif JUCE_MAJOR_VERSION >= 8
-namespace juce::detail
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-#else
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-#endif
-
 namespace
 {
 /** Runs the message loop for a while, so that timers fire and components repaint. */
 void pumpMessages (int milliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-#if JUCE_MAC
-        CFRunLoopRunInMode (kCFRunLoopDefaultMode, 0.001, true);
-#elif JUCE_MAJOR_VERSION >= 8
-        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-#else
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-#endif
-    }
+    GuiTestHelpers::dispatchMessagesUntil ([]
+                                           { return false; },
+                                           milliseconds);
 }
 
 const char* const parameterIDs[] = { "toms", "fromms", "todelta", "fromdelt", "clamplev", "highpass" };
