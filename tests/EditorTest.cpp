@@ -76,6 +76,17 @@ protected:
         processor.removeListener (&host);
     }
 
+    /** The state the window's reference picture shows: To Mid-Side and From Sample Delta on, both knobs
+        off their defaults, taken up by a tick. */
+    void showTheDesignedState()
+    {
+        hostSets (processor.toMidSide, 1.0f);
+        hostSets (processor.fromSampleDelta, 1.0f);
+        hostSets (processor.softClampLevel, 0.625f);
+        hostSets (processor.dcRemover, 0.35f);
+        editor->timerCallback();
+    }
+
     juce::TextButton& button (int index)
     {
         const char* texts[] = { "To Mid-Side", "From Mid-Side", "To Sample Delta", "From Sample Delta" };
@@ -436,11 +447,7 @@ TEST_F (EditorTest, TicksClicksAndKnobChangesAskForARecalculation)
 
 TEST_F (EditorTest, RendersAsDesigned)
 {
-    hostSets (processor.toMidSide, 1.0f);
-    hostSets (processor.fromSampleDelta, 1.0f);
-    hostSets (processor.softClampLevel, 0.625f);
-    hostSets (processor.dcRemover, 0.35f);
-    editor->timerCallback();
+    showTheDesignedState();
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
@@ -637,11 +644,7 @@ TEST_F (EditorTest, AKnobDisabledInTheMiddleOfADragWritesNothingMoreAndEndsItsGe
 
 TEST_F (EditorTest, FollowsTheHostsScaleAndDrawsSharplyAtIt)
 {
-    hostSets (processor.toMidSide, 1.0f);
-    hostSets (processor.fromSampleDelta, 1.0f);
-    hostSets (processor.softClampLevel, 0.625f);
-    hostSets (processor.dcRemover, 0.35f);
-    editor->timerCallback();
+    showTheDesignedState();
 
     const auto atOne = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
