@@ -41,13 +41,51 @@ juce::Image render (juce::Component& component, int width, int height, float sca
     return image;
 }
 
-int differingPixels (const juce::Image& a, const juce::Image& b)
+// JUCE 8.0.0 and 8.0.1 clip a child under a scale through an anti-aliased path whose right-hand column
+// lets only 253/255 of whatever the child draws through; other versions, and every version at scale 1,
+// clip exactly.
+constexpr bool clipsScaledChildrenSoftly = JUCE_VERSION >= 0x080000 && JUCE_VERSION < 0x080002;
+
+/** Where a window lets a child's pixels through whole, as a white picture over transparency. */
+juce::Image wholePixels (int width, int height, float scale)
+{
+    struct Solid final : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
+    };
+
+    juce::Component window;
+    Solid child;
+    window.setSize (width, height);
+    child.setOpaque (true);
+    child.setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (child);
+    return render (window, width, height, scale);
+}
+
+bool isWhole (const juce::Image& mask, int x, int y)
+{
+    return mask.getPixelAt (x, y).getAlpha() == 0xff;
+}
+
+int partPixels (const juce::Image& mask)
+{
+    int count = 0;
+
+    for (int y = 0; y < mask.getHeight(); ++y)
+        for (int x = 0; x < mask.getWidth(); ++x)
+            count += isWhole (mask, x, y) ? 0 : 1;
+
+    return count;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b, const juce::Image& mask)
 {
     int count = 0;
 
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            count += isWhole (mask, x, y) && a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
 
     return count;
 }
@@ -60,6 +98,10 @@ TEST (EditorPaintCache, WindowShowsExactlyWhatAFreshPaintShowsThroughTicksAndCha
         HostedEditor hosted;
         auto& processor = hosted.processor;
         auto& editor = hosted.editor;
+
+        const auto mask = wholePixels (editor.getWidth(), editor.getHeight(), scale);
+        const bool softRightColumn = clipsScaledChildrenSoftly && ! juce::approximatelyEqual (scale, 1.0f);
+        ASSERT_EQ (partPixels (mask), softRightColumn ? mask.getHeight() : 0) << "at scale " << scale;
 
         const auto tick = [&]
         { editor.timerCallback(); };
@@ -96,7 +138,7 @@ TEST (EditorPaintCache, WindowShowsExactlyWhatAFreshPaintShowsThroughTicksAndCha
             step();
             const auto shown = render (hosted.window, editor.getWidth(), editor.getHeight(), scale);
             const auto fresh = render (editor, editor.getWidth(), editor.getHeight(), scale);
-            EXPECT_EQ (differingPixels (shown, fresh), 0) << what << " at scale " << scale;
+            EXPECT_EQ (differingPixels (shown, fresh, mask), 0) << what << " at scale " << scale;
         }
     }
 }

@@ -119,16 +119,23 @@ drag_up() {
     xdotool mouseup 1
 }
 
-# The editor's size: the editor asks for 370 x 270; a host may widen it to its own minimum width.
-check_size() {
-    local window="$1" what="$2" widths="$3" size
-    size="$(window_size "$window")"
-    case " $widths " in
-        *" ${size%x*} "*) ;;
-        *) fail "$what: the editor is $size, not ${widths// / or } wide" ;;
+# The editor's size: the editor asks for 370 x 270; a host may widen it to its own minimum width, and may
+# size the window only after showing it (JUCE 8.0.0's VST3 in Ardour at 200 % shows 1 x 1 for about half a
+# second, until the host's scale reaches it), so the size must settle within 10 s.
+has_size() {
+    local size
+    size="$(window_size "$1")"
+    case " $2 " in
+        *" ${size%x*} "*) [ "${size#*x}" -eq $((270 * scale)) ] ;;
+        *) return 1 ;;
     esac
-    [ "${size#*x}" -eq $((270 * scale)) ] || fail "$what: the editor is $size, not $((270 * scale)) high"
-    say "$what: the editor is $size"
+}
+
+check_size() {
+    local window="$1" what="$2" widths="$3"
+    wait_until "the $what editor's size" 10 has_size "$window" "$widths" 2>/dev/null ||
+        fail "$what: the editor is $(window_size "$window"), not ${widths// / or } wide and $((270 * scale)) high"
+    say "$what: the editor is $(window_size "$window")"
 }
 
 case "$mode" in
