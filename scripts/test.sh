@@ -22,9 +22,11 @@ stage_took() {
     stage_start=$SECONDS
 }
 
-# The editor tests need an X display, so ctest runs inside a virtual one.
+# The editor tests need an X display, so ctest runs inside a virtual one. Without -noreset the display
+# resets whenever its last client leaves: a test program connecting meanwhile now and then fails to
+# connect or loses its connection (a death by SIGPIPE before its first test), and each waits for the reset.
 with_display() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
 stage_took "dependencies"
 

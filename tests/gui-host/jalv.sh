@@ -1,16 +1,18 @@
 # The LV2 in jalv, on a dummy JACK server of the test's own. jalv prints every message between the plug-in
 # and its editor, and saves the plug-in's state on its Ctrl+S. Sourced by gui_host_test.sh.
 
-for program in jackd jack_wait jalv.gtk3 stdbuf; do
+for program in jackd jack_lsp jalv.gtk3 stdbuf; do
     command -v "$program" >/dev/null || fail "$program is missing (scripts/install-deps.sh installs it)"
 done
 
 start_display 1000 800
 
-export JACK_DEFAULT_SERVER="quorvel-gui-host-$$"
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
-pids+=($!)
-timeout 30 jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 30 >"$work/jack_wait.log" 2>&1 || fail "the JACK server did not start"
+# shellcheck source=../jack_server.sh
+source "$here/../jack_server.sh"
+start_jack_server "$work/jackd.log"
+status=$?
+[ -n "${jack_server_pid:-}" ] && pids+=("$jack_server_pid")
+[ "$status" -eq 0 ] || { tail -n 5 "$work/jackd.log"; fail "no JACK server of the test's own started"; }
 
 # Prints the last value of a property in the patch:Set messages that jalv's dump shows: blocks holding
 # "patch:property <URI:ID> ;" and "patch:value "V"^^xsd:float". JUCE's editor reaches the plug-in directly,

@@ -19,17 +19,17 @@ for tool in jackd jack_lsp; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs jackd2)"; exit 1; }
 done
 
+# shellcheck source=../jack_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../jack_server.sh"
+
 home="$(mktemp -d)"
-export JACK_DEFAULT_SERVER="quorvel-test-$$"
-export JACK_NO_AUDIO_RESERVATION=1
-jackd_pid=""
+jack_server_pid=""
 app_pid=""
 
+# The application first, then the server, which then stops cleanly.
 cleanup() {
-    for pid in $app_pid $jackd_pid; do
+    for pid in $app_pid $jack_server_pid; do
         kill -TERM "$pid" 2>/dev/null
-    done
-    for pid in $app_pid $jackd_pid; do
         for _ in $(seq 1 50); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
@@ -60,9 +60,7 @@ wait_for() {
     return 1
 }
 
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$home/jackd.log" 2>&1 &
-jackd_pid=$!
-wait_for 100 jack_lsp >/dev/null 2>&1 || fail "the JACK server did not start within 10 s"
+start_jack_server "$home/jackd.log" || fail "no JACK server of the test's own started"
 
 # The application's settings, where it keeps them: JACK as the device, the input not muted.
 mkdir -p "$home/.config"
