@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A dummy JACK server of a test's own (no sound card), sourced by the tests that run one.
 #
 # JACK keeps one table of the servers on a machine, eight at most. A server that is killed, or that is
