@@ -7,6 +7,48 @@ jobs="$(nproc)"
 
 "$root/scripts/install-deps.sh"
 
+# Every process that the run starts from here on carries the run's mark in its environment, so that the
+# run can tell at its end that none of its own is left (a display, a window manager, a host, a JACK
+# server), without taking anything else that runs on the machine for its own.
+QUORVEL_TEST_RUN="$$-$(date +%s%N)"
+export QUORVEL_TEST_RUN
+
+# "PID COMMAND" of each process that carries the mark; the search itself does not.
+processes_left() {
+    local environ pids=()
+    for environ in $(env -u QUORVEL_TEST_RUN grep -lsxzF "QUORVEL_TEST_RUN=$QUORVEL_TEST_RUN" /proc/[0-9]*/environ); do
+        environ="${environ#/proc/}"
+        pids+=("${environ%/environ}")
+    done
+    [ "${#pids[@]}" -eq 0 ] || ps -o pid=,args= -p "$(
+        IFS=,
+        echo "${pids[*]}"
+    )" || true
+}
+
+# A test that ends at its timeout takes its processes with it, and they may need a moment to go. Those
+# still there after 10 s fail the run, which lists and then ends them.
+check_processes_left() {
+    local left="" deadline=$((SECONDS + 10))
+    while :; do
+        left="$(processes_left)"
+        [ -z "$left" ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || break
+        sleep 0.5
+    done
+    echo "FAIL: processes that the tests started are still running:"
+    echo "$left"
+    awk '{ print $1 }' <<<"$left" | xargs -r kill -KILL 2>/dev/null
+    return 1
+}
+# A run that fails on its way checks too.
+exit_checking_processes() {
+    local status=$?
+    check_processes_left || status=1
+    exit "$status"
+}
+trap exit_checking_processes EXIT
+
 # Every build compiles through ccache (cmake/Ccache.cmake), so a second run, or a clone in another
 # folder, compiles only what changed. This run's own hits and misses are counted apart from the cache's.
 mkdir -p "$root/build"
@@ -88,6 +130,10 @@ cmake -S "$root" -B "$threads" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$threads" --parallel "$jobs" --target QuorvelThreadTests
 with_display ctest --test-dir "$threads" --label-regex threads --no-tests=error --output-on-failure
 stage_took "ThreadSanitizer build and thread test"
+
+trap - EXIT
+check_processes_left
+echo "No process that the tests started is left."
 
 printf '%s\n' "${timings[@]}"
 echo "Compiler cache, this run:"
