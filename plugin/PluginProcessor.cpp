@@ -311,14 +311,14 @@ void TranzelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 // Automation with no editor open reaches the filter and the ramp's speed before the next block.
 // Switches need nothing here: every span reads them afresh.
-// Not every format resets when the transport stops or locates, so playback that starts or jumps clears
-// the signal memory here, from the play head, before the block's first frame.
+// Not every format resets when the transport stops or locates, so playback that starts, is located or
+// wraps at a loop's end clears the signal memory here, from the play head, before the block's first frame.
 void TranzelAudioProcessor::ProcessPerBuffer (juce::AudioBuffer<float>&, int numSamples)
 {
     if (valueBitsOf (*softClampLevel) != recalculatedLevelBits || valueBitsOf (*dcRemover) != recalculatedCutOffBits)
         RequestPreCalculate();
 
-    if (transportJumps.StartsAfterJump (getPlayHead(), numSamples))
+    if (transportJumps.StartsAfterJump (getPlayHead(), numSamples, GetValidSampleRate()))
         clearSignalMemory();
 }
 

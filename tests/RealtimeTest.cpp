@@ -1,3 +1,4 @@
+#include "CyclingTransport.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +74,14 @@ TEST (Realtime, ProcessBlockAllocatesNothingInAnyModeOrLayout)
         processor.setRateAndBufferSizeDetails (48000.0, 512);
         juce::AudioBuffer<float> buffer (layout.size(), 512);
         juce::MidiBuffer midi;
+        // Playback starts, plays on, is located and wraps at a loop's end while the modes change.
+        CyclingTransport transport;
+        processor.setPlayHead (&transport);
 
-        for (int combination = 0; combination < 16; ++combination)
+        // Three times through the sixteen modes, so that each meets other steps of the transport's cycle.
+        for (int block = 0; block < 48; ++block, transport.Advance (512))
         {
+            const int combination = block % 16;
             processor.toMidSide->setValueNotifyingHost ((combination & 1) ? 1.0f : 0.0f);
             processor.fromMidSide->setValueNotifyingHost ((combination & 2) ? 1.0f : 0.0f);
             processor.toSampleDelta->setValueNotifyingHost ((combination & 4) ? 1.0f : 0.0f);
@@ -91,8 +97,10 @@ TEST (Realtime, ProcessBlockAllocatesNothingInAnyModeOrLayout)
             {
                 AllocationCounter counter;
                 processor.processBlock (buffer, midi);
-                EXPECT_EQ (counter.count(), 0) << layout.getDescription() << ", switches " << combination;
+                EXPECT_EQ (counter.count(), 0) << layout.getDescription() << ", block " << block;
             }
         }
+
+        processor.setPlayHead (nullptr);
     }
 }

@@ -1,3 +1,4 @@
+#include "CyclingTransport.h"
 #include "GuiTestHelpers.h"
 #include "plugin/PluginProcessor.h"
 
@@ -106,15 +107,17 @@ void expectSaveHolds (const juce::MemoryBlock& saved, const std::vector<float>& 
     EXPECT_EQ (element->getStringAttribute ("session"), juce::String (session));
 }
 
-/** The host's audio thread: processes blocks until told to stop, optionally automating a parameter. */
+/** The host's audio thread: processes blocks until told to stop, optionally automating a parameter, with
+    a transport that starts, plays, locates and loops. */
 class AudioThread
 {
 public:
     explicit AudioThread (TranzelAudioProcessor& processorToUse)
         : processor (processorToUse)
-        , thread ([this]
-                  { run(); })
     {
+        processor.setPlayHead (&transport);
+        thread = std::thread ([this]
+                              { run(); });
     }
 
     ~AudioThread() { stop(); }
@@ -125,6 +128,8 @@ public:
 
         if (thread.joinable())
             thread.join();
+
+        processor.setPlayHead (nullptr);
     }
 
     std::atomic<bool> automating { true };
@@ -148,6 +153,7 @@ private:
             }
 
             processor.processBlock (buffer, midi);
+            transport.Advance (buffer.getNumSamples());
 
             for (int channel = 0; channel < 2; ++channel)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -165,6 +171,7 @@ private:
     }
 
     TranzelAudioProcessor& processor;
+    CyclingTransport transport;
     std::atomic<bool> running { true };
     std::thread thread;
 };
