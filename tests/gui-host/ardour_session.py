@@ -3,18 +3,17 @@
 ardour_session.py open-windows SESSION_FILE PLUGIN_NAME SPACING
     Marks the plug-in's window of every track open (with the plug-in's own editor), each SPACING pixels
     right of the one before, and lets Ardour's OSC surface in.
-ardour_session.py values SESSION_FILE VST3|LV2 SNAPSHOT_PROGRAM
-    Prints the plug-in's parameter values as Ardour saved them, as "id=value" words: the VST3's from
-    Ardour's controls in the session, the LV2's from the plug-in's own state that Ardour saved beside it.
+ardour_session.py values SESSION_FILE VST3|LV2
+    Prints the plug-in's parameter values as Ardour saved them, as "id=value" words with normalised values:
+    the VST3's from Ardour's controls in the session, the LV2's from its control ports' values there.
 ardour_session.py osc PORT ADDRESS_WORDS...
     Sends one OSC message to Ardour on this machine: /strip/plugin/parameter STRIP PLUGIN PARAMETER VALUE.
 """
 
-import pathlib
+import math
 import re
 import socket
 import struct
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
@@ -60,6 +59,23 @@ def open_windows(session_file, plugin_name, spacing):
     tree.write(session_file, xml_declaration=True, encoding="UTF-8")
 
 
+# The LV2's control ports hold the float parameters in their units: (minimum, maximum, logarithmic).
+PORT_RANGES = {
+    "clamplev": (-10.0, 30.0, False),
+    "highpass": (1.0, 100.0, True),
+}
+
+
+def normalised_from_port(symbol, text):
+    value = float(text)
+    if symbol not in PORT_RANGES:
+        return value
+    low, high, logarithmic = PORT_RANGES[symbol]
+    if logarithmic:
+        return math.log(value / low) / math.log(high / low)
+    return (value - low) / (high - low)
+
+
 def words(values):
     return " ".join("%s=%s" % (key, values[key]) for key in PARAMETER_IDS.values() if key in values)
 
@@ -68,7 +84,7 @@ def number(text):
     return "%g" % round(float(text), 4)
 
 
-def values(session_file, format_name, snapshot):
+def values(session_file, format_name):
     root = ET.parse(session_file).getroot()
     route = next(r for r in root.iter("Route") if r.get("name") == format_name)
     processor = next(p for p in route.findall("Processor") if p.get("type") == format_name.lower())
@@ -77,11 +93,9 @@ def values(session_file, format_name, snapshot):
                  for c in processor.findall("Controllable") if c.get("name") in PARAMETER_IDS}
         print(words(found))
         return
-    # Ardour keeps an LV2's state in plugins/<processor id>/state<N>/, a new folder whenever it changed.
-    folder = pathlib.Path(session_file).parent / "plugins" / processor.get("id")
-    latest = max(folder.glob("state*/state.ttl"), key=lambda p: int(re.sub(r"\D", "", p.parent.name)))
-    state = re.search(r':StateString>\s*"([^"]*)"', latest.read_text()).group(1)
-    print(subprocess.run([snapshot, "--state", state], check=True, capture_output=True, text=True).stdout.strip())
+    found = {port.get("symbol"): number(normalised_from_port(port.get("symbol"), port.get("value")))
+             for port in processor.iter("Port") if port.get("symbol") in PARAMETER_IDS.values()}
+    print(words(found))
 
 
 def osc(port, address, *arguments):
