@@ -1,8 +1,8 @@
 #pragma once
 
-#include "lv2/Lv2UiMessageLoop.h"
-#include "lv2/Lv2UiParameterLink.h"
-#include "lv2/Lv2UiWindow.h"
+#include "Lv2UiMessageLoop.h"
+#include "Lv2UiParameterLink.h"
+#include "Lv2UiWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <lv2/options/options.h>

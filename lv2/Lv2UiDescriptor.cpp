@@ -1,6 +1,6 @@
 // The UI's entry point: one X11 UI, in the plug-in's own binary, for the plug-in's one descriptor.
 
-#include "lv2/Lv2Ui.h"
+#include "Lv2Ui.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@ using quorvel::lv2::Lv2Ui;
 
 namespace
 {
-constexpr const char* uiUri = JucePlugin_LV2URI "#ui";
+constexpr const char* uiUri = TRANZEL_LV2_URI "#ui";
 
 Lv2Ui& uiOf (LV2UI_Handle handle)
 {
@@ -18,7 +18,7 @@ Lv2Ui& uiOf (LV2UI_Handle handle)
 LV2UI_Handle instantiate (const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                           LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features)
 {
-    if (pluginUri == nullptr || std::strcmp (pluginUri, JucePlugin_LV2URI) != 0 || widget == nullptr)
+    if (pluginUri == nullptr || std::strcmp (pluginUri, TRANZEL_LV2_URI) != 0 || widget == nullptr)
         return nullptr;
 
     auto* ui = new Lv2Ui (write, controller, features);

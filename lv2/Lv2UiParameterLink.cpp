@@ -1,6 +1,6 @@
 #include "Lv2UiParameterLink.h"
 
-#include "lv2/Lv2Ports.h"
+#include "Lv2Ports.h"
 
 #include <cmath>
 #include <cstring>

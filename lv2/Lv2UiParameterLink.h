@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lv2/Lv2ParameterPort.h"
+#include "Lv2ParameterPort.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <lv2/ui/ui.h>

@@ -10,12 +10,13 @@ ardour_session.py osc PORT ADDRESS_WORDS...
     Sends one OSC message to Ardour on this machine: /strip/plugin/parameter STRIP PLUGIN PARAMETER VALUE.
 """
 
-import math
 import re
 import socket
 import struct
 import sys
 import xml.etree.ElementTree as ET
+
+import lv2_ports
 
 PARAMETER_IDS = {
     "To Mid-Side": "toms",
@@ -59,23 +60,6 @@ def open_windows(session_file, plugin_name, spacing):
     tree.write(session_file, xml_declaration=True, encoding="UTF-8")
 
 
-# The LV2's control ports hold the float parameters in their units: (minimum, maximum, logarithmic).
-PORT_RANGES = {
-    "clamplev": (-10.0, 30.0, False),
-    "highpass": (1.0, 100.0, True),
-}
-
-
-def normalised_from_port(symbol, text):
-    value = float(text)
-    if symbol not in PORT_RANGES:
-        return value
-    low, high, logarithmic = PORT_RANGES[symbol]
-    if logarithmic:
-        return math.log(value / low) / math.log(high / low)
-    return (value - low) / (high - low)
-
-
 def words(values):
     return " ".join("%s=%s" % (key, values[key]) for key in PARAMETER_IDS.values() if key in values)
 
@@ -93,9 +77,8 @@ def values(session_file, format_name):
                  for c in processor.findall("Controllable") if c.get("name") in PARAMETER_IDS}
         print(words(found))
         return
-    found = {port.get("symbol"): number(normalised_from_port(port.get("symbol"), port.get("value")))
-             for port in processor.iter("Port") if port.get("symbol") in PARAMETER_IDS.values()}
-    print(words(found))
+    print(lv2_ports.words({port.get("symbol"): float(port.get("value"))
+                           for port in processor.iter("Port") if port.get("symbol") in lv2_ports.SYMBOLS}))
 
 
 def osc(port, address, *arguments):
