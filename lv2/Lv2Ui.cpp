@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace quorvel::lv2
 {
 

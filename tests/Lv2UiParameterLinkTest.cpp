@@ -56,6 +56,11 @@ struct FakeHost
     }
 };
 
+float normalisedValueOf (const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.getValue();
+}
+
 void sendPortValue (Lv2UiParameterLink& link, uint32_t port, float value, uint32_t format = 0)
 {
     link.portEvent (port, sizeof (value), format, &value);
@@ -177,8 +182,8 @@ TEST (Lv2UiParameterLink, ValuesBeyondAPortsRangeArePinnedToIt)
     sendPortValue (link, firstPort + 4, 90.0f);
     sendPortValue (link, firstPort + 5, 0.0f);
 
-    EXPECT_EQ (processor.softClampLevel->getValue(), 1.0f);
-    EXPECT_EQ (processor.dcRemover->getValue(), 0.0f);
+    EXPECT_EQ (normalisedValueOf (*processor.softClampLevel), 1.0f);
+    EXPECT_EQ (normalisedValueOf (*processor.dcRemover), 0.0f);
 }
 
 TEST (Lv2UiParameterLink, TheHostsReportsWaitWhileTheEditorHoldsAParameter)
@@ -194,11 +199,11 @@ TEST (Lv2UiParameterLink, TheHostsReportsWaitWhileTheEditorHoldsAParameter)
     knob.setValueNotifyingHost (0.7f);
     // The host echoes the first write after the second one was made.
     sendPortValue (link, port, 14.0f);
-    EXPECT_NEAR (knob.getValue(), 0.7f, 1.0e-6f);
+    EXPECT_NEAR (normalisedValueOf (knob), 0.7f, 1.0e-6f);
 
     knob.endChangeGesture();
     sendPortValue (link, port, 18.0f);
-    EXPECT_NEAR (knob.getValue(), 0.7f, 1.0e-5f);
+    EXPECT_NEAR (normalisedValueOf (knob), 0.7f, 1.0e-5f);
     sendPortValue (link, port, 30.0f);
-    EXPECT_EQ (knob.getValue(), 1.0f);
+    EXPECT_EQ (normalisedValueOf (knob), 1.0f);
 }
