@@ -173,19 +173,19 @@ if [ "$scale" -eq 1 ]; then
     say "The VST3's window in Ardour: $output_dir/editor-in-ardour.png"
 fi
 
-# A control surface moves each format's Soft-clamp Level (parameter 5 of the first plug-in of strip 1, the
-# VST3, and strip 2, the LV2), and the window must follow. How soon is measured, not required: the editor
-# polls every 33 ms, but on a busy machine one capture of the window alone can take longer than that.
-strip=1
-for format in VST3 LV2; do
+# A control surface moves each format's Soft-clamp Level to 0.9 of its range, parameter 5 of the first
+# plug-in of strip 1 (the VST3, whose parameters Ardour sees normalised) and of strip 2 (the LV2, whose port
+# is in dB: +26 dB), and the window must follow. How soon is measured, not required: the editor polls every
+# 33 ms, but on a busy machine one capture of the window alone can take longer than that.
+for move in "VST3 1 0.9" "LV2 2 26.0"; do
+    read -r format strip value <<<"$move"
     editor="$(deepest_child "$(find_window "$format")")"
     size="$(window_size "$editor")"
     reference "$work/$format-host-move.reference.png" "${size%x*}" "${size#*x}" toms=1 fromdelt=1 clamplev=0.9
     sent_ms=$(date +%s%3N)
-    osc_set_parameter "$strip" 1 5 0.9
+    osc_set_parameter "$strip" 1 5 "$value"
     expect_shown "$editor" "$format-host-move" "$format: Soft-clamp Level moved by the host" toms=1 fromdelt=1 clamplev=0.9
     say "$format: the capture that showed it began $((capture_began_ms - sent_ms)) ms after the host was told"
-    strip=$((strip + 1))
 done
 
 say "Ardour at $((100 * scale)) %: both editors as rendered off screen, clicks and drags reached Ardour, Ctrl+S worked after each click ($((SECONDS - start)) s)"
