@@ -26,8 +26,8 @@ Lv2UiMessageLoop::Lv2UiMessageLoop()
 
 void Lv2UiMessageLoop::dispatchPending()
 {
-    // A host may call from another thread than the one that created the UI, as long as it is its UI
-    // thread at the time.
+    // JUCE's message thread is whichever thread first started JUCE in this binary, perhaps a host's thread
+    // that instantiated the plug-in; while a UI is open, its host's UI thread takes that part.
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 
 #if JUCE_LINUX || JUCE_BSD
