@@ -50,8 +50,13 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+    std::vector<std::string> programNames;
+
+    for (int program = 0; program < processor->getNumPrograms(); ++program)
+        programNames.push_back (processor->getProgramName (program).toStdString());
+
     const quorvel::lv2::Lv2TurtleWriter writer ({ TRANZEL_LV2_URI, processor->getName().toStdString(), TRANZEL_DESCRIPTION,
-                                                  TRANZEL_MAKER, TRANZEL_MAKER_HOMEPAGE, TRANZEL_VERSION },
+                                                  TRANZEL_MAKER, TRANZEL_MAKER_HOMEPAGE, TRANZEL_VERSION, programNames },
                                                 parameters, argv[2], argc == 4);
 
     const bool written = writeFile (bundle + "/manifest.ttl", &quorvel::lv2::Lv2TurtleWriter::writeManifest, writer)

@@ -110,9 +110,15 @@ std::string Lv2TurtleWriter::uiUri() const
     return identity.uri + "#ui";
 }
 
+std::string Lv2TurtleWriter::presetUri (size_t index) const
+{
+    return identity.uri + "#program" + std::to_string (index);
+}
+
 void Lv2TurtleWriter::writeManifest (std::ostream& out) const
 {
     out << "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
+           "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
            "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
            "@prefix ui:   <http://lv2plug.in/ns/extensions/ui#> .\n\n"
         << "<" << identity.uri << ">\n"
@@ -125,6 +131,13 @@ void Lv2TurtleWriter::writeManifest (std::ostream& out) const
             << "    a ui:X11UI ;\n"
             << "    ui:binary " << relativeIri (binary) << " ;\n"
             << "    rdfs:seeAlso " << relativeIri (descriptionFileName) << " .\n";
+
+    // A program changes no setting, so its preset holds no port value and no state.
+    for (size_t index = 0; index < identity.programNames.size(); ++index)
+        out << "\n<" << presetUri (index) << ">\n"
+            << "    a pset:Preset ;\n"
+            << "    lv2:appliesTo <" << identity.uri << "> ;\n"
+            << "    rdfs:label " << quoted (identity.programNames[index].empty() ? "Untitled" : identity.programNames[index]) << " .\n";
 }
 
 void Lv2TurtleWriter::writeDescription (std::ostream& out) const

@@ -23,6 +23,8 @@ public:
         std::string maker;
         std::string makerHomepage;
         int version;
+        /** The processor's programs, each offered as a preset that sets nothing. */
+        std::vector<std::string> programNames;
     };
 
     Lv2TurtleWriter (Identity identityToUse, std::vector<Lv2ParameterPort> parametersToUse, std::string binaryFileName, bool declareUi);
@@ -37,6 +39,7 @@ private:
     void writePorts (std::ostream& out) const;
     void writeUi (std::ostream& out) const;
     std::string uiUri() const;
+    std::string presetUri (size_t index) const;
 
     const Identity identity;
     const std::vector<Lv2ParameterPort> parameters;

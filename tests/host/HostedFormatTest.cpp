@@ -28,6 +28,41 @@ int firstDifference (const StereoSignal& actual, const StereoSignal& expected)
     return -1;
 }
 
+/** Sets the six parameters of an LV2 that JUCE's hosting loaded to the given port values. JUCE's host
+    maps a control port's range linearly onto 0 to 1, so each value is set through the normalised value
+    whose port value is exactly the one given. */
+bool applyPortValues (juce::AudioProcessor& processor, const PortValues& values)
+{
+    for (size_t index = 0; index < values.size(); ++index)
+    {
+        auto* parameter = findParameter (processor, parameterNames[index]);
+
+        if (parameter == nullptr)
+            return false;
+
+        if (parameter->isBoolean())
+        {
+            parameter->setValue (values[index]);
+            continue;
+        }
+
+        // The host shows a control port's plain value: its ends are the range.
+        const juce::NormalisableRange<float> range (parameter->getText (0.0f, 100).getFloatValue(),
+                                                    parameter->getText (1.0f, 100).getFloatValue());
+        float normalised = range.convertTo0to1 (values[index]);
+
+        for (int step = 0; step < 16 && range.convertFrom0to1 (normalised) < values[index]; ++step)
+            normalised = std::nextafter (normalised, 1.0f);
+
+        for (int step = 0; step < 16 && range.convertFrom0to1 (normalised) > values[index]; ++step)
+            normalised = std::nextafter (normalised, 0.0f);
+
+        parameter->setValue (normalised);
+    }
+
+    return true;
+}
+
 enum class Format
 {
     vst3,
@@ -108,6 +143,13 @@ TEST_P (HostedFormat, EverySwitchCombinationMatchesTheProcessorClassBitForBit)
     ASSERT_EQ (reference.size(), (size_t) numCases) << "missing or short " << QUORVEL_REFERENCE_FILE
                                                     << ": the test host.RenderReference writes it";
 
+    // The LV2's control ports are in the parameters' units, which JUCE's host maps linearly.
+    const auto portValues = readPortValues (QUORVEL_REFERENCE_PORTS_FILE);
+
+    if (GetParam() == Format::lv2)
+        ASSERT_EQ (portValues.size(), (size_t) numCases) << "missing or short " << QUORVEL_REFERENCE_PORTS_FILE
+                                                         << ": the test host.RenderReference writes it";
+
     const auto input = makeInput();
     // All switches off at the default knobs passes the input through untouched.
     EXPECT_EQ (firstDifference (reference[0], input), -1);
@@ -117,7 +159,11 @@ TEST_P (HostedFormat, EverySwitchCombinationMatchesTheProcessorClassBitForBit)
         SCOPED_TRACE ("case " + std::to_string (index));
         auto instance = createInstance();
         ASSERT_NE (instance, nullptr);
-        ASSERT_TRUE (applyParameterValues (*instance, makeCase (index)));
+
+        if (GetParam() == Format::lv2)
+            ASSERT_TRUE (applyPortValues (*instance, portValues[(size_t) index]));
+        else
+            ASSERT_TRUE (applyParameterValues (*instance, makeCase (index)));
 
         EXPECT_EQ (firstDifference (renderStereo (*instance, input), reference[(size_t) index]), -1);
     }
