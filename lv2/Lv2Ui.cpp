@@ -9,9 +9,6 @@ namespace quorvel::lv2
 
 namespace
 {
-    // Until the port layout is shared with the plug-in's side: audio in L/R and out L/R come first.
-    constexpr uint32_t firstParameterPort = 4;
-
     const void* featureData (const LV2_Feature* const* features, const char* uri)
     {
         for (auto* const* feature = features; features != nullptr && *feature != nullptr; ++feature)
