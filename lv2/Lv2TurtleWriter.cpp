@@ -255,7 +255,8 @@ void Lv2TurtleWriter::writeUi (std::ostream& out) const
         << "    a ui:X11UI ;\n"
         << "    lv2:requiredFeature urid:map ;\n"
         << "    lv2:optionalFeature ui:parent , ui:resize , ui:idleInterface , ui:touch , opts:options ;\n"
-        << "    lv2:extensionData ui:idleInterface";
+        << "    lv2:extensionData ui:idleInterface , ui:resize , opts:interface ;\n"
+        << "    opts:supportedOption ui:scaleFactor";
 
     for (std::uint32_t index = 0; index < (std::uint32_t) parameters.size(); ++index)
         out << (index == 0 ? " ;\n    ui:portNotification [\n" : " , [\n")

@@ -129,9 +129,9 @@ save_with_shortcut() {
         fail "$what: Ctrl+S after a click in the editor did not reach Ardour (X focus on $(printf '0x%x' "$(xdotool getwindowfocus)"))"
 }
 
-# Parameter values as Ardour saved them: the VST3's controls in the session, the LV2's in the plug-in's state.
+# Parameter values as Ardour saved them in the session: the VST3's controls, the LV2's control ports.
 saved_values() {
-    python3 "$here/ardour_session.py" values "$session_file" "$1" "$snapshot"
+    python3 "$here/ardour_session.py" values "$session_file" "$1"
 }
 
 expect_saved() {
@@ -173,15 +173,19 @@ if [ "$scale" -eq 1 ]; then
     say "The VST3's window in Ardour: $output_dir/editor-in-ardour.png"
 fi
 
-# A control surface moves the VST3's Soft-clamp Level (Ardour's OSC reaches a VST3's parameters, not an
-# LV2's properties), and the window must follow. How soon is measured, not required: the editor polls every
+# A control surface moves each format's Soft-clamp Level to 0.9 of its range, parameter 5 of the first
+# plug-in of strip 1 (the VST3, whose parameters Ardour sees normalised) and of strip 2 (the LV2, whose port
+# is in dB: +26 dB), and the window must follow. How soon is measured, not required: the editor polls every
 # 33 ms, but on a busy machine one capture of the window alone can take longer than that.
-editor="$(deepest_child "$(find_window VST3)")"
-size="$(window_size "$editor")"
-reference "$work/VST3-host-move.reference.png" "${size%x*}" "${size#*x}" toms=1 fromdelt=1 clamplev=0.9
-sent_ms=$(date +%s%3N)
-osc_set_parameter 1 1 5 0.9
-expect_shown "$editor" "VST3-host-move" "VST3: Soft-clamp Level moved by the host" toms=1 fromdelt=1 clamplev=0.9
-say "VST3: the capture that showed it began $((capture_began_ms - sent_ms)) ms after the host was told"
+for move in "VST3 1 0.9" "LV2 2 26.0"; do
+    read -r format strip value <<<"$move"
+    editor="$(deepest_child "$(find_window "$format")")"
+    size="$(window_size "$editor")"
+    reference "$work/$format-host-move.reference.png" "${size%x*}" "${size#*x}" toms=1 fromdelt=1 clamplev=0.9
+    sent_ms=$(date +%s%3N)
+    osc_set_parameter "$strip" 1 5 "$value"
+    expect_shown "$editor" "$format-host-move" "$format: Soft-clamp Level moved by the host" toms=1 fromdelt=1 clamplev=0.9
+    say "$format: the capture that showed it began $((capture_began_ms - sent_ms)) ms after the host was told"
+done
 
 say "Ardour at $((100 * scale)) %: both editors as rendered off screen, clicks and drags reached Ardour, Ctrl+S worked after each click ($((SECONDS - start)) s)"
