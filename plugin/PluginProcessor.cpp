@@ -457,12 +457,7 @@ void TranzelAudioProcessor::startModeFade (Modes modes) noexcept
 {
     auto& fading = fadingChains[numFadingChains++];
     fading.modes = chainModes;
-    fading.memory = {};
-    swapMemory (fading.memory);
-    // The chain in force keeps its memory too.
-    auto kept = fading.memory;
-    swapMemory (kept);
-
+    fading.memory = memoryInForce();
     fading.handOver.JumpTo (false);
     fading.handOver.SetLength (GetSwitchFadeFrames());
     fading.handOver.Restart();
@@ -526,6 +521,20 @@ void TranzelAudioProcessor::runFadingChains (float* left, float* right, int numS
             return;
         }
     }
+}
+
+TranzelAudioProcessor::ChainMemory TranzelAudioProcessor::memoryInForce() const noexcept
+{
+    const auto& filter = *dcFilter;
+    return { previousLeft,
+             previousRight,
+             accumulatorLeft,
+             accumulatorRight,
+             { filter.previousInput[0], filter.previousInput[1] },
+             { filter.previousOutput[0], filter.previousOutput[1] },
+             currentLevel,
+             clampGainLevel,
+             clampGain };
 }
 
 void TranzelAudioProcessor::swapMemory (ChainMemory& memory) noexcept

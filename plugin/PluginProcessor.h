@@ -129,6 +129,7 @@ private:
     /** runChain for the chain in force and every fading chain, each on the same input, mixed as their
         fades stand; fading chains that have been handed over completely are let go. */
     void runFadingChains (float* left, float* right, int numSamples) noexcept;
+    ChainMemory memoryInForce() const noexcept;
     /** Exchanges the chain's memory in the members with the one given. */
     void swapMemory (ChainMemory& memory) noexcept;
 
