@@ -74,7 +74,7 @@ struct Setting
 struct Case
 {
     const char* name;
-    std::vector<Setting> settings; // the first from frame 0, the others at changes
+    std::vector<Setting> settings; // the first from frame 0, the others at changes, each at a block's start
 };
 
 /** Renders the signal in blocks of 64 with the settings written between blocks, through a processor
@@ -149,7 +149,7 @@ const Case cases[] = {
     { "Bypass on", { { 0, toMs, false }, { changeFrame, toMs, true } } },
     { "Bypass off", { { 0, toMs, true }, { changeFrame, toMs, false } } },
     { "Bypass on and off again during its fade", { { 0, fromMs, false }, { changeFrame, fromMs, true }, { changeFrame + 3 * blockSize, fromMs, false } } },
-    { "Bypass off after 50 ms, summing", { { 0, fromDelta, false }, { changeFrame, fromDelta, true }, { changeFrame + 50 * msFrames, fromDelta, false } } },
+    { "Bypass off after 50 ms, summing", { { 0, fromDelta, false }, { changeFrame, fromDelta, true }, { changeFrame + 38 * blockSize, fromDelta, false } } },
 };
 } // namespace
 
