@@ -47,6 +47,7 @@ int main (int argc, char** argv)
     registerProcessBenchmarks();
     registerStateBenchmarks();
     registerEditorBenchmarks();
+    registerFadeBenchmarks();
 
     FrameRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);

@@ -4,3 +4,4 @@
 void registerProcessBenchmarks();
 void registerStateBenchmarks();
 void registerEditorBenchmarks();
+void registerFadeBenchmarks();

@@ -150,7 +150,7 @@ void FrameRatioReporter::printSummary() const
     {
         const auto kind = split (name).front();
 
-        if (kind == "Process" || kind == "Floor" || kind == "Limit")
+        if (kind == "Process" || kind == "Floor" || kind == "Limit" || kind == "Switch.faded" || kind == "Switch.instant")
             continue;
 
         if (! printedOthers)
@@ -214,6 +214,25 @@ void FrameRatioReporter::printSummary() const
         if (! worst.second.empty())
             std::printf ("  silence and denormals against normal input, %s-frame blocks: worst %+.1f%% (%s) (goal 10%%): %s\n",
                          frames.c_str(), 100.0 * worst.first, worst.second.c_str(), verdict (std::abs (worst.first) <= 0.1));
+
+    // A frame inside a switch's fade against the same frames switched at once.
+    for (const auto& name : names)
+    {
+        auto parts = split (name);
+
+        if (parts.empty() || parts[0] != "Switch.faded")
+            continue;
+
+        parts[0] = "Switch.instant";
+        const auto instant = join (parts);
+
+        if (! has (instant))
+            continue;
+
+        const double ratio = fastest (name) / fastest (instant);
+        std::printf ("  a frame inside a fade, %s: %.2f ns, %.2f x the %.2f ns of the frame switched at once (goal 3): %s\n", parts[1].c_str(),
+                     fastest (name), ratio, fastest (instant), verdict (ratio <= 3.0));
+    }
 
     if (has ("Editor/Repaint"))
         std::printf ("  one editor repaint: %.1f us (goal well under 1000): %s\n", fastest ("Editor/Repaint") / 1000.0,

@@ -20,6 +20,11 @@ namespace
 {
     constexpr int counterMask = (1 << 18) - 1;
 
+    constexpr bool isPlausibleSampleRate (double rate) noexcept
+    {
+        return rate > 999.0 && rate < 10000000001.0;
+    }
+
     constexpr float inputCeiling = 20.0f;
     constexpr float leftInputFloor = -30.0f;
     constexpr float rightInputFloor = -20.0f;
@@ -247,17 +252,34 @@ void AudioProcessorQuorvel::RequestPreCalculate() noexcept
     preCalculatePending.store (true, std::memory_order_release);
 }
 
+int AudioProcessorQuorvel::GetSwitchFadeFrames() const noexcept
+{
+    // Read as GetValidSampleRate reads it, without moving what that remembers.
+    const double rate = getSampleRate();
+    return jmax (1, roundToInt (switchFadeSeconds * (isPlausibleSampleRate (rate) ? rate : lastValidSampleRate)));
+}
+
 double AudioProcessorQuorvel::GetValidSampleRate() noexcept
 {
     const double rate = getSampleRate();
 
-    if (rate > 999.0 && rate < 10000000001.0)
+    if (isPlausibleSampleRate (rate))
         lastValidSampleRate = rate;
 
     return lastValidSampleRate;
 }
 
 void AudioProcessorQuorvel::processBlock (AudioBuffer<float>& buffer, MidiBuffer&)
+{
+    processAudio (buffer, false);
+}
+
+void AudioProcessorQuorvel::processBlockBypassed (AudioBuffer<float>& buffer, MidiBuffer&)
+{
+    processAudio (buffer, true);
+}
+
+void AudioProcessorQuorvel::processAudio (AudioBuffer<float>& buffer, bool bypassed)
 {
     ScopedNoDenormals noDenormals;
 
@@ -279,11 +301,50 @@ void AudioProcessorQuorvel::processBlock (AudioBuffer<float>& buffer, MidiBuffer
 
     ProcessPerBuffer (buffer, numSamples);
 
-    // The block is cut only where a recalculation falls due: a request pending at its start, or the
-    // periodic count within it.
-    for (int start = 0; start < numSamples;)
+    if (numSamples < 1)
+        return;
+
+    if (! bypassFade.IsMoving())
+        bypassFade.SetLength (GetSwitchFadeFrames());
+
+    if (processedBefore)
+        bypassFade.MoveTowards (bypassed);
+    else
+        bypassFade.JumpTo (bypassed);
+
+    processedBefore = true;
+
+    if (bypassFade.IsAtFirst())
     {
-        const int length = beginSpan (numSamples - start);
+        processSpans (left, right, 0, numSamples);
+        return;
+    }
+
+    // The effect runs on the host's input all the same, then gives way to that input as the fade says.
+    for (int start = 0; start < numSamples; start += dryFrames)
+    {
+        const int length = jmin (dryFrames, numSamples - start);
+        float* const outputs[] = { left + start, right != nullptr ? right + start : nullptr };
+
+        for (int channel = 0; channel < 2 && outputs[channel] != nullptr; ++channel)
+            std::copy (outputs[channel], outputs[channel] + length, dryInput[channel]);
+
+        processSpans (left, right, start, length);
+
+        for (int channel = 0; channel < 2 && outputs[channel] != nullptr; ++channel)
+            bypassFade.Mix (outputs[channel], dryInput[channel], outputs[channel], length);
+
+        bypassFade.Advance (length);
+    }
+}
+
+void AudioProcessorQuorvel::processSpans (float* left, float* right, int start, int numSamples)
+{
+    // The frames are cut only where a recalculation falls due: a request pending at their start, or the
+    // periodic count within them.
+    for (const int end = start + numSamples; start < end;)
+    {
+        const int length = beginSpan (end - start);
         ProcessSpan (left + start, right != nullptr ? right + start : nullptr, length);
         start += length;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinearCrossfade.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -30,6 +32,11 @@ public:
 
     void processBlock (AudioBuffer<float>& buffer, MidiBuffer& midiMessages) override;
     using AudioProcessor::processBlock;
+    /** Processes the block as processBlock does, so that the effect keeps up with its input, and fades
+        the output to the input over switchFadeSeconds; the next processBlock fades back to the effect.
+        The block a processor processes first is taken as it comes, without a fade. */
+    void processBlockBypassed (AudioBuffer<float>& buffer, MidiBuffer& midiMessages) override;
+    using AudioProcessor::processBlockBypassed;
 
     /** Writes the settings document: one attribute per parameter, then the carried and informational ones. */
     void getStateInformation (MemoryBlock& destData) override;
@@ -72,6 +79,12 @@ public:
     /** Frames between two scheduled recalculations when nothing requests one. */
     static constexpr int preCalculatePeriod = (1 << 18) - 1;
 
+    /** The time over which the output fades when the host bypasses the effect or stops bypassing it, and
+        over which a processor fades between the settings of its switches. */
+    static constexpr double switchFadeSeconds = 0.01;
+    /** switchFadeSeconds in frames at the rate that GetValidSampleRate() would give now, at least 1. */
+    int GetSwitchFadeFrames() const noexcept;
+
     /** What a save records about where and when it happens, besides the processor's own state. */
     struct SaveCircumstances
     {
@@ -89,6 +102,9 @@ public:
     static String GetDawName (const String& hostPath);
 
 private:
+    void processAudio (AudioBuffer<float>& buffer, bool bypassed);
+    /** The block's frames from `start` on, cut into spans where recalculations fall due. */
+    void processSpans (float* left, float* right, int start, int numSamples);
     /** Runs a recalculation due at the next frame and returns how many frames, at most framesLeft, then
         follow without one falling due. */
     int beginSpan (int framesLeft);
@@ -100,6 +116,14 @@ private:
     // Frames processed since the last recalculation, as it stands after the span being processed.
     int preCalculateCounter = 0;
     std::atomic<bool> preCalculatePending { true };
+
+    // From the effect's output (first) to the host's input (second); at rest at the first while the host
+    // does not bypass. Taken as it comes at the first block processed.
+    LinearCrossfade bypassFade;
+    bool processedBefore = false;
+    // The host's input for the part of a block that the bypass fade mixes, a few hundred frames at a time.
+    static constexpr int dryFrames = 256;
+    float dryInput[2][dryFrames] = {};
 
     // Attributes carried from the last restore to every later save, in code-point order of their names.
     // A restore replaces it and saves only read it; a host never restores while it saves one instance.

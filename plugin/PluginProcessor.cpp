@@ -1,10 +1,12 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
     #include <emmintrin.h>
@@ -29,38 +31,6 @@ juce::AudioParameterBool* makeSwitch (const char* id, const char* name)
 {
     return new juce::AudioParameterBool (juce::ParameterID { id, 1 }, name, false);
 }
-
-enum class MidSideMode
-{
-    pass,
-    encode,
-    decode
-};
-
-enum class DeltaMode
-{
-    pass,
-    toDelta,
-    fromDelta
-};
-
-/** What the four switches select. In each pair one switch wins when both are on: To Mid-Side over
-    From Mid-Side, To Sample Delta over From Sample Delta. */
-struct Modes
-{
-    MidSideMode midSide;
-    DeltaMode delta;
-
-    static Modes of (const TranzelAudioProcessor& processor) noexcept
-    {
-        return { processor.toMidSide->get()     ? MidSideMode::encode
-                 : processor.fromMidSide->get() ? MidSideMode::decode
-                                                : MidSideMode::pass,
-                 processor.toSampleDelta->get()     ? DeltaMode::toDelta
-                 : processor.fromSampleDelta->get() ? DeltaMode::fromDelta
-                                                    : DeltaMode::pass };
-    }
-};
 
 /** Limits to [-1, 1]; a NaN passes unchanged. Without branches on x86, so that a running sum that
     keeps meeting its bounds costs what any other does: the instructions' own rule (the second
@@ -209,6 +179,16 @@ inline double highPass (double x, double& previousInput, double& previousOutput,
 }
 } // namespace
 
+TranzelAudioProcessor::Modes TranzelAudioProcessor::Modes::of (const TranzelAudioProcessor& processor) noexcept
+{
+    return { processor.toMidSide->get()     ? MidSideMode::encode
+             : processor.fromMidSide->get() ? MidSideMode::decode
+                                            : MidSideMode::pass,
+             processor.toSampleDelta->get()     ? DeltaMode::toDelta
+             : processor.fromSampleDelta->get() ? DeltaMode::fromDelta
+                                                : DeltaMode::pass };
+}
+
 TranzelAudioProcessor::TranzelAudioProcessor()
     : toMidSide (addTo (*this, makeSwitch ("toms", "To Mid-Side")))
     , fromMidSide (addTo (*this, makeSwitch ("fromms", "From Mid-Side")))
@@ -255,10 +235,12 @@ juce::AudioProcessorEditor* TranzelAudioProcessor::createEditor()
     return new TranzelAudioProcessorEditor (*this);
 }
 
-// Hosts prepare again after every change of rate or block size; the signal memory is kept.
+// Hosts prepare again after every change of rate or block size; the signal memory is kept. Every plug-in
+// client prepares before it processes, so in a host every change of the switches fades.
 void TranzelAudioProcessor::prepareToPlay (double, int)
 {
     RequestPreCalculate();
+    fadeSwitches = true;
 }
 
 void TranzelAudioProcessor::releaseResources() {}
@@ -281,6 +263,10 @@ void TranzelAudioProcessor::clearSignalMemory() noexcept
         dcFilter->previousOutput[channel] = 0.0;
         dcFilter->previousInput[channel] = 0.0;
     }
+
+    // What played before is gone, so a fade from it has nothing left to give.
+    numFadingChains = 0;
+    chainModesKnown = false;
 }
 
 bool TranzelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -402,6 +388,31 @@ void TranzelAudioProcessor::ProcessSpan (float* left, float* right, int numSampl
     // The switches are read once per span: hosts write them between blocks.
     const Modes modes = Modes::of (*this);
 
+    // The input clamp is a pass of its own, so that the loops of the chain are plain arithmetic that the
+    // compiler vectorises; with every switch off it is all there is to do.
+    ClampLeftInputs (left, numSamples);
+
+    if (right != nullptr)
+        ClampRightInputs (right, numSamples);
+
+    if (! chainModesKnown || ! fadeSwitches)
+    {
+        chainModes = modes;
+        chainModesKnown = true;
+    }
+    else if (modes != chainModes && numFadingChains < maxFadingChains)
+    {
+        startModeFade (modes);
+    }
+
+    if (numFadingChains == 0)
+        runChain (chainModes, left, right, numSamples);
+    else
+        runFadingChains (left, right, numSamples);
+}
+
+void TranzelAudioProcessor::runChain (Modes modes, float* left, float* right, int numSamples) noexcept
+{
     const auto run = [&] (auto stage, auto layout)
     {
         using Stage = decltype (stage);
@@ -432,19 +443,116 @@ void TranzelAudioProcessor::ProcessSpan (float* left, float* right, int numSampl
             run (stage, std::false_type {});
     };
 
-    // The input clamp is a pass of its own, so that the loops below are plain arithmetic that the
-    // compiler vectorises; with every switch off it is all there is to do.
-    ClampLeftInputs (left, numSamples);
-
-    if (right != nullptr)
-        ClampRightInputs (right, numSamples);
-
     if (modes.midSide == MidSideMode::encode)
         inLayout (EncodeStage {});
     else if (modes.midSide == MidSideMode::decode)
         inLayout (DecodeStage {});
     else
         inLayout (PassStage {});
+}
+
+// The chain in force goes on exactly as it would without the fade: the fading chain runs on a copy of
+// its memory, so a delta path whose switch just turned off keeps running there until the fade ends.
+void TranzelAudioProcessor::startModeFade (Modes modes) noexcept
+{
+    auto& fading = fadingChains[numFadingChains++];
+    fading.modes = chainModes;
+    fading.memory = memoryInForce();
+    fading.handOver.JumpTo (false);
+    fading.handOver.SetLength (GetSwitchFadeFrames());
+    fading.handOver.Restart();
+    chainModes = modes;
+}
+
+void TranzelAudioProcessor::runFadingChains (float* left, float* right, int numSamples) noexcept
+{
+    const int numChannels = right != nullptr ? 2 : 1;
+
+    for (int start = 0; start < numSamples; start += fadeFrames)
+    {
+        const int length = juce::jmin (fadeFrames, numSamples - start);
+        float* const outputs[] = { left + start, right != nullptr ? right + start : nullptr };
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            std::copy (outputs[channel], outputs[channel] + length, fadeInput[channel]);
+
+        // What is heard is the oldest chain, handed over to each later one as far as its fade has come:
+        // a change during a fade starts from what is heard at that moment.
+        for (int k = 0; k < numFadingChains; ++k)
+        {
+            auto& target = k == 0 ? fadeHeard : fadeLayer;
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                std::copy (fadeInput[channel], fadeInput[channel] + length, target[channel]);
+
+            swapMemory (fadingChains[k].memory);
+            runChain (fadingChains[k].modes, target[0], right != nullptr ? target[1] : nullptr, length);
+            swapMemory (fadingChains[k].memory);
+
+            if (k > 0)
+                for (int channel = 0; channel < numChannels; ++channel)
+                    fadingChains[k - 1].handOver.Mix (fadeHeard[channel], fadeLayer[channel], fadeHeard[channel], length);
+        }
+
+        runChain (chainModes, outputs[0], outputs[1], length);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            fadingChains[numFadingChains - 1].handOver.Mix (fadeHeard[channel], outputs[channel], outputs[channel], length);
+
+        // A chain is heard no more once the chain after it has taken over; neither is any older one.
+        int handedOver = 0;
+
+        for (int k = 0; k < numFadingChains; ++k)
+        {
+            fadingChains[k].handOver.Advance (length);
+
+            if (fadingChains[k].handOver.IsAtSecond())
+                handedOver = k + 1;
+        }
+
+        std::move (fadingChains + handedOver, fadingChains + numFadingChains, fadingChains);
+        numFadingChains -= handedOver;
+
+        if (numFadingChains == 0)
+        {
+            if (start + length < numSamples)
+                runChain (chainModes, left + start + length, right != nullptr ? right + start + length : nullptr, numSamples - start - length);
+
+            return;
+        }
+    }
+}
+
+TranzelAudioProcessor::ChainMemory TranzelAudioProcessor::memoryInForce() const noexcept
+{
+    const auto& filter = *dcFilter;
+    return { previousLeft,
+             previousRight,
+             accumulatorLeft,
+             accumulatorRight,
+             { filter.previousInput[0], filter.previousInput[1] },
+             { filter.previousOutput[0], filter.previousOutput[1] },
+             currentLevel,
+             clampGainLevel,
+             clampGain };
+}
+
+void TranzelAudioProcessor::swapMemory (ChainMemory& memory) noexcept
+{
+    std::swap (memory.previousLeft, previousLeft);
+    std::swap (memory.previousRight, previousRight);
+    std::swap (memory.accumulatorLeft, accumulatorLeft);
+    std::swap (memory.accumulatorRight, accumulatorRight);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        std::swap (memory.filterInput[channel], dcFilter->previousInput[channel]);
+        std::swap (memory.filterOutput[channel], dcFilter->previousOutput[channel]);
+    }
+
+    std::swap (memory.currentLevel, currentLevel);
+    std::swap (memory.clampGainLevel, clampGainLevel);
+    std::swap (memory.clampGain, clampGain);
 }
 
 template <typename MidSide, bool stereo>

@@ -1,7 +1,8 @@
 -- The parameter settings that the session test renders, each on a track of its own, with the values
 -- in Ardour's units for the plug-in's controls (0 to 1 for every one of them). A case with `located`
 -- is rendered a second time by the same plug-in, from that frame to the end, right after its first
--- render: to the plug-in a jump of the play head while it plays.
+-- render: to the plug-in a jump of the play head while it plays. A case with `automated` switches one
+-- parameter to a new value by Ardour's automation at that frame, in the middle of the render.
 local cases = {
 	{ name = "off",                       toms = 0, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.25, highpass = 0.75 },
 	{ name = "to-mid-side",               toms = 1, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5 },
@@ -14,6 +15,9 @@ local cases = {
 	{ name = "from-sample-delta-clamped", toms = 0, fromms = 0, todelta = 0, fromdelt = 1, clamplev = 0,    highpass = 0.25, located = 24000 },
 	-- +10 dB, 10 Hz, summing what the mid/side stage gives.
 	{ name = "mid-side-summed",           toms = 1, fromms = 0, todelta = 0, fromdelt = 1, clamplev = 0.5,  highpass = 0.5 },
+	-- The switch fades over 10 ms: no step in the rendered file.
+	{ name = "to-mid-side-automated",     toms = 0, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5,
+	  automated = { id = "toms", frame = 24000, value = 1 } },
 }
 
 -- The session's sample rate and the length of the test signal, in frames.

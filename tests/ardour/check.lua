@@ -192,6 +192,66 @@ local function check_render (label, case, render, first, level)
 	return summed and string.format ("at most %.2f of the tolerance from the model", worst) or "exact"
 end
 
+-- The largest step from one sample to the next among the samples [from, to] of x.
+local function largest_step (x, from, to)
+	local largest = 0
+	for n = math.max (2, from), math.min (#x, to) do
+		largest = math.max (largest, math.abs (x[n] - x[n - 1]))
+	end
+	return largest
+end
+
+-- A render in which automation switches a mode without memory: up to the switch the output is the
+-- model's before it, from the fade's end on the model's after it, and within 30 ms of the switch no
+-- step is larger than 1.1 times the largest in the 50 ms before the switch or after those 30 ms.
+local fade_frames = 0.01 * cases.rate
+local ms = cases.rate // 1000
+
+local function check_automated_render (label, case, render, first, level)
+	if first ~= 0 then
+		fail (label .. ": an automated case is rendered from its start only")
+	end
+	local after = {}
+	for key, value in pairs (case) do
+		after[key] = value
+	end
+	after[case.automated.id] = case.automated.value
+	if case.todelta >= 0.5 or case.fromdelt >= 0.5 or after.todelta >= 0.5 or after.fromdelt >= 0.5 then
+		fail (label .. ": an automated case switches between modes without memory only")
+	end
+	local model_before, model_after = new_chain (case, level), new_chain (after, level)
+	local l, r, out = render.input[1], render.input[2], render.output
+	if #out[1] ~= #l or #out[2] ~= #l then
+		fail (string.format ("%s: %d input frames, %d/%d output frames", label, #l, #out[1], #out[2]))
+	end
+	local switched
+	for n = 1, #l do
+		local before_left, before_right = model_before (l[n], r[n])
+		local after_left, after_right = model_after (l[n], r[n])
+		if not switched and (out[1][n] ~= before_left or out[2][n] ~= before_right) then
+			switched = n
+		end
+		if switched and n >= switched + fade_frames and (out[1][n] ~= after_left or out[2][n] ~= after_right) then
+			fail (string.format ("%s: frame %d is (%s, %s) %d frames after the switch began, the model after it gives (%s, %s)", label, n - 1,
+				sample_text (out[1][n]), sample_text (out[2][n]), n - switched, sample_text (after_left), sample_text (after_right)))
+		end
+	end
+	if not switched or math.abs (switched - 1 - case.automated.frame) > 8192 then
+		fail (string.format ("%s: the output does not switch near frame %d", label, case.automated.frame))
+	end
+	local steps = {}
+	for c = 1, 2 do
+		local around = largest_step (out[c], switched, switched + 30 * ms)
+		local outside = math.max (largest_step (out[c], switched - 50 * ms, switched - 1), largest_step (out[c], switched + 30 * ms, switched + 80 * ms))
+		if around > 1.1 * outside then
+			fail (string.format ("%s: channel %d steps by %.4f within 30 ms of the switch at frame %d, the signal around it by %.4f at most",
+				label, c, around, switched - 1, outside))
+		end
+		steps[c] = string.format ("%.4f (around %.4f)", around, outside)
+	end
+	return string.format ("switched at frame %d, largest steps %s and %s", switched - 1, steps[1], steps[2])
+end
+
 local function check_same (label, first, render, reference, reference_label)
 	for c = 1, 2 do
 		local a, b = render.output[c], reference.output[c]
@@ -229,8 +289,9 @@ for _, case in ipairs (cases) do
 			-- Ardour runs an LV2 for one block of silence when it has restored it in a session that it opens,
 			-- with the restored settings: the reopened LV2's ramp has arrived before its first render.
 			local reopened_level = format == "LV2" and arrived or run.level
-			local result = check_render (key, case, saved, run.first, run.level)
-			check_render (key .. " (reopened)", case, restored, run.first, reopened_level)
+			local check = case.automated and check_automated_render or check_render
+			local result = check (key, case, saved, run.first, run.level)
+			check (key .. " (reopened)", case, restored, run.first, reopened_level)
 			local same_start = reopened_level == run.level or case.fromdelt < 0.5 or case.todelta >= 0.5
 			if same_start then
 				check_same (key .. " (reopened)", run.first, restored, saved, "the saved session")

@@ -100,6 +100,26 @@ local function checked_controls (format, insert)
 	return controls
 end
 
+local function label_of (id)
+	for _, parameter in ipairs (cases.parameters) do
+		if parameter.id == id then
+			return parameter.label
+		end
+	end
+	error ("no parameter " .. id)
+end
+
+-- Automation that holds a control at `value` and steps it to `change.value` at `change.frame`, played
+-- back in every render.
+local function automate (control, value, change)
+	local list = control:alist ()
+	assert (not list:isnil (), "Ardour gives no automation list for a control")
+	list:add (Temporal.timepos_t (0), value, false, false)
+	list:add (Temporal.timepos_t (change.frame - 1), value, false, false)
+	list:add (Temporal.timepos_t (change.frame), change.value, false, false)
+	control:set_automation_state (ARDOUR.AutoState.Play)
+end
+
 local function find_plugin (format)
 	for info in ARDOUR.LuaAPI.list_plugins ():iter () do
 		if info.type == format.type and (info.unique_id == format.id or info.name == format.id) then
@@ -212,6 +232,9 @@ local function create ()
 			local controls = checked_controls (format, insert)
 			for _, parameter in ipairs (cases.parameters) do
 				controls[parameter.label]:set_value (case[parameter.id], PBD.GroupControlDisposition.NoGroup)
+			end
+			if case.automated then
+				automate (controls[label_of (case.automated.id)], case[case.automated.id], case.automated)
 			end
 			tracks[#tracks + 1] = { format = format, case = case, track = track, plugin = processor, signal = signal }
 		end

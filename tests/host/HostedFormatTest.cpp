@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -323,6 +324,65 @@ TEST_P (HostedFormat, PlaybackStartsAndLocatesClearTheDeltaMemory)
     }
 
     instance->setPlayHead (nullptr);
+}
+
+// The host's bypass (VST3's bypass parameter, LV2's "enabled" port) fades to the input over 10 ms, and
+// back to the effect when the host stops bypassing. The effect runs on meanwhile, so it comes back
+// with what it gives now.
+TEST_P (HostedFormat, TheHostsBypassFadesToTheInputAndBack)
+{
+    constexpr int fadeFrames = 480; // 10 ms at 48 kHz
+    constexpr int bypassOn = 2, bypassOff = 6, numBlocks = 10;
+    const ParameterValues toMidSide { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f };
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (applyParameterValues (*instance, toMidSide));
+    auto* bypass = instance->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    prepareForBlocks (*instance);
+
+    juce::AudioBuffer<float> buffer (2, transportBlockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        SCOPED_TRACE ("block " + std::to_string (block));
+        bypass->setValue (block >= bypassOn && block < bypassOff ? 1.0f : 0.0f);
+
+        for (int i = 0; i < transportBlockSize; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.setSample (channel, i, inputSample (channel, block * transportBlockSize + i));
+
+        const auto input = buffer;
+        instance->processBlock (buffer, midi);
+        const bool changed = block == bypassOn || block == bypassOff;
+        const bool bypassed = block >= bypassOn && block < bypassOff;
+
+        for (int i = 0; i < transportBlockSize; ++i)
+        {
+            const float l = input.getSample (0, i), r = input.getSample (1, i);
+            const float wetLeft = l + r, wetRight = r - l;
+            const float left = buffer.getSample (0, i), right = buffer.getSample (1, i);
+
+            if (changed && i < fadeFrames - 1)
+            {
+                // Inside the fade each output lies between the effect's and the input.
+                EXPECT_LE (left, std::max (l, wetLeft) + 1e-6f) << "frame " << i;
+                EXPECT_GE (left, std::min (l, wetLeft) - 1e-6f) << "frame " << i;
+                EXPECT_LE (right, std::max (r, wetRight) + 1e-6f) << "frame " << i;
+                EXPECT_GE (right, std::min (r, wetRight) - 1e-6f) << "frame " << i;
+            }
+            else
+            {
+                ASSERT_EQ (left, bypassed ? l : wetLeft) << "frame " << i;
+                ASSERT_EQ (right, bypassed ? r : wetRight) << "frame " << i;
+            }
+        }
+
+        if (changed)
+            EXPECT_NE (buffer.getSample (0, fadeFrames / 2), bypassed ? input.getSample (0, fadeFrames / 2) : input.getSample (0, fadeFrames / 2) + input.getSample (1, fadeFrames / 2));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltPlugIn, HostedFormat, testing::Values (Format::vst3, Format::lv2),
