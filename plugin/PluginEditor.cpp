@@ -90,10 +90,7 @@ TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor&
     paintCache = new PollRepaintCache (*this);
     setCachedComponentImage (paintCache);
 
-    // The corner keeps the design's proportions within the sizes offered.
-    setResizeLimits (EditorSize::Scaled (designWidth, EditorSize::minimum), EditorSize::Scaled (designHeight, EditorSize::minimum),
-                     EditorSize::Scaled (designWidth, EditorSize::maximum), EditorSize::Scaled (designHeight, EditorSize::maximum));
-    getConstrainer()->setFixedAspectRatio ((double) designWidth / (double) designHeight);
+    setConstrainer (&sizeConstrainer);
     setResizable (true, true);
     // The grip is the mouse's way; screen readers size the window from the menu.
     resizableCorner->setAccessible (false);

@@ -2,6 +2,7 @@
 
 #include "framework/AccessibleTextLine.h"
 #include "framework/EditorSize.h"
+#include "framework/EditorSizeConstrainer.h"
 #include "framework/HostKeyboardFocus.h"
 #include "framework/ParameterSlider.h"
 #include "framework/PollRepaintCache.h"
@@ -97,6 +98,7 @@ private:
     // Nothing in the window takes the keyboard: the host's shortcuts keep working after a click.
     HostKeyboardFocus hostKeyboardFocus { *this };
 
+    EditorSizeConstrainer sizeConstrainer { designWidth, designHeight, EditorSize::minimum, EditorSize::maximum };
     int sizePercent = EditorSize::standard;
     // The instance's size as the window last saw or set it; a different one came from a restore.
     int instanceSize = 0;

@@ -926,22 +926,34 @@ TEST_F (EditorTest, AWindowAHostWidensKeepsItsSizeAndCombinesWithTheHostsScale)
 {
     showTheDesignedState();
 
-    for (const int size : { 100, 75 })
-    {
-        SCOPED_TRACE (size);
-        editor->SetEditorSize (size);
-        const auto scale = (float) size / 100.0f;
+    // A host's minimum width of 392 pixels, given as JUCE's VST3 client gives a host's size (as it is) and
+    // as its LV2 client does (through the editor's constraints): the design keeps its size and the title
+    // bar spans the window.
+    const std::pair<const char*, std::function<void (juce::Rectangle<int>)>> widenings[] = {
+        { "as it is", [this] (juce::Rectangle<int> r)
+          { editor->setBounds (r); } },
+        { "constrained", [this] (juce::Rectangle<int> r)
+          { editor->setBoundsConstrained (r); } },
+    };
 
-        // A host's minimum width of 392 pixels: the design keeps its size, the title bar spans the window.
-        editor->setSize (392, editor->getHeight());
-        EXPECT_EQ (editor->GetEditorSize(), size);
-        EXPECT_EQ (editor->getLocalArea (&button (3), button (3).getLocalBounds().toFloat()),
-                   juce::Rectangle<float> (15.0f, 220.0f, 140.0f, 35.0f) * scale);
+    for (const auto& [how, widen] : widenings)
+        for (const int size : { 100, 75 })
+        {
+            SCOPED_TRACE (juce::String (how) + " at " + juce::String (size));
+            editor->SetEditorSize (size);
+            const auto scale = (float) size / 100.0f;
+            const auto height = editor->getHeight();
 
-        const auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        EXPECT_EQ (picture.getPixelAt (389, 2).getARGB(), 0xff000000u) << "title bar";
-        EXPECT_EQ (picture.getPixelAt (389, juce::roundToInt (40.0f * scale)).getARGB(), 0xff102818u) << "background";
-    }
+            widen ({ 392, height });
+            EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (392, height));
+            EXPECT_EQ (editor->GetEditorSize(), size);
+            EXPECT_EQ (editor->getLocalArea (&button (3), button (3).getLocalBounds().toFloat()),
+                       juce::Rectangle<float> (15.0f, 220.0f, 140.0f, 35.0f) * scale);
+
+            const auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            EXPECT_EQ (picture.getPixelAt (389, 2).getARGB(), 0xff000000u) << "title bar";
+            EXPECT_EQ (picture.getPixelAt (389, juce::roundToInt (40.0f * scale)).getARGB(), 0xff102818u) << "background";
+        }
 
     // 150 % in a host at 200 %.
     editor->SetEditorSize (150);
