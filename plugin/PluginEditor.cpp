@@ -198,8 +198,11 @@ void TranzelAudioProcessorEditor::resized()
         buttons[i]->setBounds ((int) leftEdge, (int) y, (int) buttonWidth, (int) buttonHeight);
     }
 
-    // A size that changes on screen is the user's: from the corner, the menu or the host's window.
-    if (isShowing() && sizePercent != instanceSize)
+    // A size that changes on screen is the user's: from the corner, the menu or the host's window. A window
+    // far outside the sizes (a host's placeholder of 1 x 1 pixels while it sets up) is nobody's choice.
+    const bool isASize = getHeight() >= sizeConstrainer.getMinimumHeight() - 1 && getHeight() <= sizeConstrainer.getMaximumHeight() + 1;
+
+    if (isShowing() && isASize && sizePercent != instanceSize)
     {
         instanceSize = sizePercent;
         tranzelProcessor.SetEditorSize (sizePercent);
@@ -221,10 +224,15 @@ PopupMenu TranzelAudioProcessorEditor::CreateSizeMenu()
     menu.addSectionHeader ("Window size");
 
     for (const auto size : EditorSize::menuSizes)
-        menu.addItem (String (size) + " %", true, size == sizePercent, [editor = SafePointer (this), size]
-                      {
-                          if (editor != nullptr)
-                              editor->SetEditorSize (size); });
+    {
+        auto choose = [editor = SafePointer<TranzelAudioProcessorEditor> (this), size]
+        {
+            if (editor != nullptr)
+                editor->SetEditorSize (size);
+        };
+
+        menu.addItem (String (size) + " %", true, size == sizePercent, std::move (choose));
+    }
 
     return menu;
 }
