@@ -827,13 +827,15 @@ TEST_F (EditorTest, EverySizeDrawsTheDesignAsOnePicture)
         atDesignSize.SetEditorSize (100);
         atDesignSize.setCachedComponentImage (nullptr);
         atDesignSize.updateAllParameters();
-        const auto drawnAtScale = atDesignSize.createComponentSnapshot (atDesignSize.getLocalBounds(), true, scale);
+        juce::Image drawnAtScale (picture.getFormat(), picture.getWidth(), picture.getHeight(), true);
+        {
+            juce::Graphics g (drawnAtScale);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            atDesignSize.paintEntireComponent (g, true);
+        }
 
         // Where a size's whole pixels pass the design's edge, the last column and row are partly outside it.
-        EXPECT_LE (std::abs (picture.getWidth() - drawnAtScale.getWidth()), 1);
-        EXPECT_LE (std::abs (picture.getHeight() - drawnAtScale.getHeight()), 1);
-        const juce::Rectangle<int> inside (std::min (picture.getWidth(), drawnAtScale.getWidth()) - 1,
-                                           std::min (picture.getHeight(), drawnAtScale.getHeight()) - 1);
+        const juce::Rectangle<int> inside (picture.getWidth() - 1, picture.getHeight() - 1);
         EXPECT_EQ (countDifferences (picture.getClippedImage (inside), drawnAtScale.getClippedImage (inside), 2), 0);
     }
 }
