@@ -237,23 +237,33 @@ PopupMenu TranzelAudioProcessorEditor::CreateSizeMenu()
     return menu;
 }
 
-void TranzelAudioProcessorEditor::showSizeMenu()
+void TranzelAudioProcessorEditor::showSizeMenu (const PopupMenu::Options& options)
 {
-    CreateSizeMenu().showMenuAsync (PopupMenu::Options().withTargetComponent (this));
+    // The menu had the keyboard while it was open; the host takes it back once it closes.
+    auto returnKeyboard = [editor = SafePointer<TranzelAudioProcessorEditor> (this)] (int)
+    {
+        if (editor != nullptr)
+            editor->hostKeyboardFocus.ReturnToHost();
+    };
+
+    CreateSizeMenu().showMenuAsync (options, std::move (returnKeyboard));
 }
 
 void TranzelAudioProcessorEditor::mouseDown (const MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        CreateSizeMenu().showMenuAsync (PopupMenu::Options().withTargetComponent (this).withMousePosition());
+        showSizeMenu (PopupMenu::Options().withTargetComponent (this).withMousePosition());
 }
 
 std::unique_ptr<AccessibilityHandler> TranzelAudioProcessorEditor::createAccessibilityHandler()
 {
+    auto showMenu = [this]
+    {
+        showSizeMenu (PopupMenu::Options().withTargetComponent (this));
+    };
+
     return std::make_unique<AccessibilityHandler> (*this, AccessibilityRole::unspecified,
-                                                   AccessibilityActions().addAction (AccessibilityActionType::showMenu,
-                                                                                     [this]
-                                                                                     { showSizeMenu(); }));
+                                                   AccessibilityActions().addAction (AccessibilityActionType::showMenu, std::move (showMenu)));
 }
 
 void TranzelAudioProcessorEditor::updateSize()

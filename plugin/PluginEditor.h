@@ -69,7 +69,7 @@ private:
     juce::Rectangle<float> versionArea (float width) const noexcept;
     /** The scale from the design's coordinates to the window's. */
     juce::AffineTransform designTransform() const noexcept;
-    void showSizeMenu();
+    void showSizeMenu (const juce::PopupMenu::Options& options);
     /** Follows a size that the instance took from elsewhere (a restore), and keeps the user's last one. */
     void updateSize();
 
