@@ -10,7 +10,7 @@ done
 start_timeout=120
 retries=2
 
-start_display 1700 1000
+start_display 2500 1200
 
 # First run: no wizard, the dummy backend started without asking, OSC on a port of this test's own so that
 # the test can move a parameter as a control surface would, and the window scale of this run.
@@ -65,8 +65,9 @@ for ((attempt = 0; ; attempt++)); do
 done
 session_file="$session/tranzel.ardour"
 
-# The session reopens both plug-in windows (with the plug-in's own editor) side by side, and lets OSC in.
-python3 "$here/ardour_session.py" open-windows "$session_file" "$plugin_name" "$((400 * scale))" || fail "cannot edit the session"
+# The session reopens both plug-in windows (with the plug-in's own editor) side by side, far enough apart
+# for editors at 150 %, and lets OSC in.
+python3 "$here/ardour_session.py" open-windows "$session_file" "$plugin_name" "$((600 * scale))" || fail "cannot edit the session"
 cp "$session_file" "$work/session.xml"
 
 free_udp_port() {
