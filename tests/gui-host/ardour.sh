@@ -208,9 +208,9 @@ timeout 30 tail --pid="$ardour_pid" -f /dev/null || kill -KILL "$ardour_pid" 2>/
 last_size_file="$XDG_CONFIG_HOME/$plugin_name/$plugin_name.settings"
 grep -q 'name="editorsize" val="150"' "$last_size_file" 2>/dev/null || fail "the user's last size is not 150 % in $last_size_file"
 rm "$last_size_file"
-start=$SECONDS
+reopened=$SECONDS
 start_ardour saved
-say "Ardour reopened the saved session ($((SECONDS - start)) s)"
+say "Ardour reopened the saved session ($((SECONDS - reopened)) s)"
 for format in VST3 LV2; do
     editor="$(deepest_child "$(find_window "$format")")"
     check_exact_size "$editor" "$format reopened" "$large"
