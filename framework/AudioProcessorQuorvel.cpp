@@ -1,5 +1,6 @@
 #include "AudioProcessorQuorvel.h"
 #include "ClassicLocale.h"
+#include "EditorSize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -448,6 +449,11 @@ void AudioProcessorQuorvel::SaveSettingsDocument (MemoryBlock& destData, const S
     attributes["daw"] = GetDawName (circumstances.hostPath);
     attributes["samplerate"] = formatWholeNumber (getSampleRate());
     attributes["username"] = circumstances.userName;
+    attributes.erase (editorSizeAttribute);
+
+    // The standard size is not written, so that a document at it reads as it always did.
+    if (const auto size = editorSize.load(); size != 0 && size != EditorSize::standard)
+        attributes[editorSizeAttribute] = EditorSize::ToText (size);
 
     for (auto* parameter : getParameters())
     {
@@ -552,6 +558,10 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
     for (auto* parameter : restored)
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 
+    // A document without a size, or with one that is not a number, opens at the standard size; one
+    // outside the valid sizes at the nearest of them. The next save writes the size the editor then has.
+    editorSize = EditorSize::FromText (element->getStringAttribute (editorSizeAttribute));
+
     documentAttributes.clear();
 
     // Taken from the front one at a time: indexed access walks the attribute list on every call.
@@ -567,8 +577,9 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
 
         // A value is carried only when the next save writes it so that it reads back unchanged: an
         // empty one would be written but not carried again, and one that is not Unicode text is
-        // nothing a document can hold and may be written as other characters or not at all.
-        if (value.isEmpty() || ! isUnicodeText (value))
+        // nothing a document can hold and may be written as other characters or not at all. The editor
+        // size is held apart, as read above.
+        if (value.isEmpty() || ! isUnicodeText (value) || name == editorSizeAttribute)
             continue;
 
         // Saving writes through XmlElement, whose every attribute append walks the list; carrying a
@@ -576,6 +587,16 @@ void AudioProcessorQuorvel::restoreSettingsDocument (const void* data, int sizeI
         if (documentAttributes.size() < maxCarriedAttributes || documentAttributes.count (name) > 0)
             documentAttributes[name] = value;
     }
+}
+
+int AudioProcessorQuorvel::GetEditorSize() const noexcept
+{
+    return editorSize.load();
+}
+
+void AudioProcessorQuorvel::SetEditorSize (int percent) noexcept
+{
+    editorSize = EditorSize::Nearest (percent);
 }
 
 String AudioProcessorQuorvel::GetDawName (const String& hostPath)

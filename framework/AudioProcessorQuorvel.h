@@ -97,6 +97,16 @@ public:
         in place of the ones that getStateInformation asks the system for. */
     void SaveSettingsDocument (MemoryBlock& destData, const SaveCircumstances& circumstances) const;
 
+    /** The size of this instance's editor in percent of its design size, kept in the settings document;
+        0 while the instance has none yet (neither restored nor chosen). */
+    int GetEditorSize() const noexcept;
+    /** Sets the instance's editor size, as the nearest valid size. */
+    void SetEditorSize (int percent) noexcept;
+
+    /** The settings document's attribute that holds the editor size; written only for a size other
+        than the standard one. */
+    static constexpr const char* editorSizeAttribute = "editorsize";
+
     /** The host's name for the settings document: the later half of the segments of its
         executable's path, joined with "/"; empty for a path of fewer than two segments. */
     static String GetDawName (const String& hostPath);
@@ -116,6 +126,8 @@ private:
     // Frames processed since the last recalculation, as it stands after the span being processed.
     int preCalculateCounter = 0;
     std::atomic<bool> preCalculatePending { true };
+    // Set by the editor on the message thread and by a restore; read by saves, on whichever thread.
+    std::atomic<int> editorSize { 0 };
 
     // From the effect's output (first) to the host's input (second); at rest at the first while the host
     // does not bypass. Taken as it comes at the first block processed.

@@ -160,7 +160,15 @@ void HostKeyboardFocus::mouseEnter (const MouseEvent&)
 #endif
 }
 
-void HostKeyboardFocus::mouseDown (const MouseEvent&)
+void HostKeyboardFocus::mouseDown (const MouseEvent& event)
+{
+    if (event.eventComponent == &editor && event.mods.isPopupMenu())
+        return;
+
+    ReturnToHost();
+}
+
+void HostKeyboardFocus::ReturnToHost()
 {
 #if JUCE_LINUX || JUCE_BSD
     if (const auto window = embeddedWindow(); window != 0)

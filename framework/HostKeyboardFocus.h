@@ -16,6 +16,11 @@ public:
     explicit HostKeyboardFocus (juce::Component& editorToWatch);
     ~HostKeyboardFocus() override;
 
+    /** Hands the keyboard focus back to the host's window, as after a press. A right-click on the editor's
+        own background keeps the focus for the menu it opens (JUCE closes a menu whose application loses
+        the focus), and the menu then gives it back through this when it closes. */
+    void ReturnToHost();
+
 private:
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;

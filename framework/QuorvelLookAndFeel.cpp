@@ -136,6 +136,12 @@ Font QuorvelLookAndFeel::getLabelFont (Label& label)
 }
 
 //==============================================================================
+void QuorvelLookAndFeel::drawCornerResizer (Graphics& g, int width, int height, bool isMouseOver, bool isMouseDragging)
+{
+    if (isMouseOver || isMouseDragging)
+        LookAndFeel_V4::drawCornerResizer (g, width, height, isMouseOver, isMouseDragging);
+}
+
 void QuorvelLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float position,
                                            float startAngle, float endAngle, Slider& slider)
 {

@@ -20,6 +20,8 @@ public:
     juce::Font getLabelFont (juce::Label& label) override;
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
                            float startAngle, float endAngle, juce::Slider& slider) override;
+    /** A window's size grip shows only under the pointer, so that the window at rest is its design. */
+    void drawCornerResizer (juce::Graphics& g, int width, int height, bool isMouseOver, bool isMouseDragging) override;
 
     /** Draws one pass of the step marks around a knob: the dark marks with their light glow when
         `shadowPass` is set, otherwise the translucent marks laid over them. */

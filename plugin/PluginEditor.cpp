@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "framework/LastEditorSize.h"
 
 #include <cstdio>
 #include <utility>
@@ -7,7 +8,6 @@ using namespace juce;
 
 namespace
 {
-constexpr int windowWidth = 370;
 constexpr size_t numButtons = 4;
 // The title bar is this much taller than the title's text.
 constexpr float titleBarMargin = 11.0f;
@@ -44,7 +44,7 @@ TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor&
     , versionLine (GetVersionText())
     , tranzelProcessor (owner)
 {
-    setSize (windowWidth, (int) top + 50 * (int) buttons.size());
+    setSize (designWidth, (int) top + 50 * (int) buttons.size());
 
     const auto knobX = (int) (leftEdge + buttonWidth);
     const auto knobY = (int) (top + 10.0f);
@@ -90,12 +90,27 @@ TranzelAudioProcessorEditor::TranzelAudioProcessorEditor (TranzelAudioProcessor&
     paintCache = new PollRepaintCache (*this);
     setCachedComponentImage (paintCache);
 
+    setConstrainer (&sizeConstrainer);
+    setResizable (true, true);
+    // The grip is the mouse's way; screen readers size the window from the menu.
+    resizableCorner->setAccessible (false);
+
+    // An instance that has no size yet, neither restored nor chosen, takes the one the user chose last.
+    if (tranzelProcessor.GetEditorSize() == 0)
+        tranzelProcessor.SetEditorSize (LastEditorSize::Load (tranzelProcessor.getName()));
+
+    instanceSize = tranzelProcessor.GetEditorSize();
+    SetEditorSize (instanceSize);
+
     startTimer (pollIntervalMs);
 }
 
 TranzelAudioProcessorEditor::~TranzelAudioProcessorEditor()
 {
     stopTimer();
+
+    if (sizeToRemember)
+        LastEditorSize::Store (tranzelProcessor.getName(), sizePercent);
 
     // A window closed in the middle of a drag still ends the host's gesture.
     for (auto* knob : { &softClampLevelKnob, &dcRemoverKnob })
@@ -126,9 +141,12 @@ AudioParameterBool* TranzelAudioProcessorEditor::getSwitch (size_t index) const 
 //==============================================================================
 void TranzelAudioProcessorEditor::paint (Graphics& g)
 {
-    const auto width = (float) getWidth();
-
+    // The whole window, also where a host widens it or where a size's whole pixels pass the design's edge.
     g.fillAll (Colour (0xff102818));
+
+    const auto transform = designTransform();
+    g.addTransform (transform);
+    const auto width = (float) getWidth() / transform.mat00;
 
     drawKnobCaption (g, softClampLevelKnob);
     drawKnobCaption (g, dcRemoverKnob);
@@ -158,15 +176,110 @@ void TranzelAudioProcessorEditor::drawKnobCaption (Graphics& g, const ParameterS
                          Colour (0xffffffff), textHeight);
 }
 
+AffineTransform TranzelAudioProcessorEditor::designTransform() const noexcept
+{
+    return AffineTransform::scale ((float) sizePercent / 100.0f);
+}
+
 void TranzelAudioProcessorEditor::resized()
 {
+    sizePercent = EditorSize::FromHeight (getHeight(), designHeight);
+
+    // The controls keep the design's bounds, in its coordinates; the design's scale shows them at the size.
+    const auto transform = designTransform();
+
+    for (auto* child : getChildren())
+        if (child != resizableCorner.get())
+            child->setTransform (transform);
+
     for (size_t i = 0; i < buttons.size(); ++i)
     {
         const float y = top + (buttonHeight + rowGap) * (float) i;
         buttons[i]->setBounds ((int) leftEdge, (int) y, (int) buttonWidth, (int) buttonHeight);
     }
 
+    // A size that changes on screen is the user's: from the corner, the menu or the host's window. A window
+    // far outside the sizes (a host's placeholder of 1 x 1 pixels while it sets up) is nobody's choice.
+    const bool isASize = getHeight() >= sizeConstrainer.getMinimumHeight() - 1 && getHeight() <= sizeConstrainer.getMaximumHeight() + 1;
+
+    if (isShowing() && isASize && sizePercent != instanceSize)
+    {
+        instanceSize = sizePercent;
+        tranzelProcessor.SetEditorSize (sizePercent);
+        sizeToRemember = true;
+    }
+
     buttonClicked (nullptr);
+}
+
+void TranzelAudioProcessorEditor::SetEditorSize (int percent)
+{
+    const auto size = EditorSize::Nearest (percent);
+    setSize (EditorSize::Scaled (designWidth, size), EditorSize::Scaled (designHeight, size));
+}
+
+PopupMenu TranzelAudioProcessorEditor::CreateSizeMenu()
+{
+    PopupMenu menu;
+    menu.addSectionHeader ("Window size");
+
+    for (const auto size : EditorSize::menuSizes)
+    {
+        auto choose = [editor = SafePointer<TranzelAudioProcessorEditor> (this), size]
+        {
+            if (editor != nullptr)
+                editor->SetEditorSize (size);
+        };
+
+        menu.addItem (String (size) + " %", true, size == sizePercent, std::move (choose));
+    }
+
+    return menu;
+}
+
+void TranzelAudioProcessorEditor::showSizeMenu (const PopupMenu::Options& options)
+{
+    // The menu had the keyboard while it was open; the host takes it back once it closes.
+    auto returnKeyboard = [editor = SafePointer<TranzelAudioProcessorEditor> (this)] (int)
+    {
+        if (editor != nullptr)
+            editor->hostKeyboardFocus.ReturnToHost();
+    };
+
+    CreateSizeMenu().showMenuAsync (options, std::move (returnKeyboard));
+}
+
+void TranzelAudioProcessorEditor::mouseDown (const MouseEvent& event)
+{
+    if (event.mods.isPopupMenu())
+        showSizeMenu (PopupMenu::Options().withTargetComponent (this).withMousePosition());
+}
+
+std::unique_ptr<AccessibilityHandler> TranzelAudioProcessorEditor::createAccessibilityHandler()
+{
+    auto showMenu = [this]
+    {
+        showSizeMenu (PopupMenu::Options().withTargetComponent (this));
+    };
+
+    return std::make_unique<AccessibilityHandler> (*this, AccessibilityRole::unspecified,
+                                                   AccessibilityActions().addAction (AccessibilityActionType::showMenu, std::move (showMenu)));
+}
+
+void TranzelAudioProcessorEditor::updateSize()
+{
+    if (const auto size = tranzelProcessor.GetEditorSize(); size != instanceSize)
+    {
+        instanceSize = size;
+        SetEditorSize (size);
+    }
+
+    // A drag of the corner passes many sizes; the one it ends at is kept.
+    if (sizeToRemember && ! ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    {
+        sizeToRemember = false;
+        LastEditorSize::Store (tranzelProcessor.getName(), sizePercent);
+    }
 }
 
 AudioParameterFloatQuorvel* TranzelAudioProcessorEditor::parameterOf (const Slider* slider) const noexcept
@@ -249,6 +362,7 @@ void TranzelAudioProcessorEditor::buttonClicked (Button* button)
 
 void TranzelAudioProcessorEditor::timerCallback()
 {
+    updateSize();
     updateAllParameters();
 
     // Every control that changed has asked for its own repaint; the window's own repaint shows the

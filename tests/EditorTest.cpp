@@ -1,4 +1,5 @@
 #include "GuiTestHelpers.h"
+#include "framework/LastEditorSize.h"
 #include "plugin/PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,23 @@ float valueOf (const juce::AudioProcessorParameter* parameter)
     return parameter->getValue();
 }
 
+/** The number of pixels, in the area that both pictures cover, whose colour differs by more than
+    `tolerance` in any channel. */
+int countDifferences (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < std::min (a.getHeight(), b.getHeight()); ++y)
+        for (int x = 0; x < std::min (a.getWidth(), b.getWidth()); ++x)
+        {
+            const auto p = a.getPixelAt (x, y);
+            const auto q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
+                || std::abs (p.getBlue() - q.getBlue()) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
 class EditorTest : public testing::Test
 {
 protected:
@@ -120,6 +138,36 @@ protected:
                  valueOf (switchAt (2)) >= 0.5f, valueOf (switchAt (3)) >= 0.5f };
     }
 
+    /** Puts the editor on the screen, where a change of its size is the user's. */
+    void showOnScreen()
+    {
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        ASSERT_TRUE (editor->isShowing());
+    }
+
+    /** The size menu's items as "text" or "text (ticked)"; with a text given, chooses that item. */
+    juce::StringArray sizeMenu (const juce::String& choice = {})
+    {
+        juce::StringArray items;
+        const auto menu = editor->CreateSizeMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+
+            if (item.isSectionHeader)
+                continue;
+
+            items.add (item.text + (item.isTicked ? " (ticked)" : ""));
+
+            if (item.text == choice)
+                item.action();
+        }
+
+        return items;
+    }
+
     std::array<bool, 4> buttonStates()
     {
         return { button (0).getToggleState(), button (1).getToggleState(),
@@ -139,10 +187,10 @@ TEST_F (EditorTest, IsTheProcessorsEditor)
     EXPECT_NE (dynamic_cast<TranzelAudioProcessorEditor*> (created.get()), nullptr);
 }
 
-TEST_F (EditorTest, HasAFixedSizeAndItsLayout)
+TEST_F (EditorTest, OpensAtItsDesignSizeWithItsLayout)
 {
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 370, 270));
-    EXPECT_FALSE (editor->isResizable());
+    EXPECT_EQ (editor->GetEditorSize(), 100);
 
     struct Expected
     {
@@ -476,6 +524,7 @@ TEST_F (EditorTest, RendersAsDesigned)
         { "face of the button that is on", 17, 72, 0xff808080 },
         { "face of a button that is off", 17, 122, 0xff484848 },
         { "shadow of a button", 154, 140, 0xff000000 },
+        { "background under the size grip", 366, 266, 0xff102818 },
     };
 
     for (const auto& probe : probes)
@@ -648,22 +697,6 @@ TEST_F (EditorTest, FollowsTheHostsScaleAndDrawsSharplyAtIt)
 
     const auto atOne = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
-    // The number of pixels whose colour differs by more than `tolerance` in any channel.
-    const auto countDifferences = [] (const juce::Image& a, const juce::Image& b, int tolerance)
-    {
-        int count = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y);
-                const auto q = b.getPixelAt (x, y);
-                if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
-                    || std::abs (p.getBlue() - q.getBlue()) > tolerance)
-                    ++count;
-            }
-        return count;
-    };
-
     for (const float scale : { 1.0f, 1.5f, 2.0f })
     {
         SCOPED_TRACE (scale);
@@ -744,4 +777,215 @@ TEST_F (EditorTest, NothingInTheWindowTakesTheKeyboard)
             << component->getTitle() << " " << typeid (*component).name();
 
     EXPECT_EQ (juce::KeyboardFocusTraverser().getDefaultComponent (editor.get()), nullptr);
+}
+
+TEST_F (EditorTest, EverySizeDrawsTheDesignAsOnePicture)
+{
+    showTheDesignedState();
+    showOnScreen();
+    EXPECT_EQ (sizeMenu().joinIntoString (", "), "75 %, 100 % (ticked), 125 %, 150 %, 200 %, 250 %, 300 %");
+
+    struct Case
+    {
+        const char* item;
+        int size;
+        juce::Rectangle<int> window;
+    };
+
+    const Case cases[] = {
+        { "150 %", 150, { 0, 0, 555, 405 } },
+        { "75 %", 75, { 0, 0, 278, 203 } },
+        { "125 %", 125, { 0, 0, 463, 338 } },
+        { "300 %", 300, { 0, 0, 1110, 810 } },
+        { "100 %", 100, { 0, 0, 370, 270 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.item);
+        sizeMenu (c.item);
+        const auto scale = (float) c.size / 100.0f;
+
+        EXPECT_EQ (editor->getBounds(), c.window);
+        EXPECT_EQ (editor->GetEditorSize(), c.size);
+        EXPECT_EQ (processor.GetEditorSize(), c.size);
+        EXPECT_TRUE (sizeMenu().contains (juce::String (c.item) + " (ticked)"));
+
+        // The controls keep the design's bounds; the design's scale places them.
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ (button (i).getBounds(), juce::Rectangle<int> (15, 70 + 50 * i, 140, 35));
+            EXPECT_EQ (editor->getLocalArea (&button (i), button (i).getLocalBounds().toFloat()),
+                       juce::Rectangle<float> (15.0f, 70.0f + 50.0f * (float) i, 140.0f, 35.0f) * scale);
+        }
+
+        EXPECT_EQ (knob (processor.dcRemover).getBounds(), juce::Rectangle<int> (255, 80, 110, 100));
+
+        // The same picture as the window at 100 % drawn at this scale: drawn from the design, not enlarged.
+        const auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        TranzelAudioProcessorEditor atDesignSize (processor);
+        atDesignSize.SetEditorSize (100);
+        atDesignSize.setCachedComponentImage (nullptr);
+        atDesignSize.updateAllParameters();
+        juce::Image drawnAtScale (picture.getFormat(), picture.getWidth(), picture.getHeight(), true);
+        {
+            juce::Graphics g (drawnAtScale);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            atDesignSize.paintEntireComponent (g, true);
+        }
+
+        // Where a size's whole pixels pass the design's edge, the last column and row are partly outside it.
+        const juce::Rectangle<int> inside (picture.getWidth() - 1, picture.getHeight() - 1);
+        EXPECT_EQ (countDifferences (picture.getClippedImage (inside), drawnAtScale.getClippedImage (inside), 2), 0);
+    }
+}
+
+TEST_F (EditorTest, TheSizeBelongsToTheInstanceAndANewOneOpensAtTheLastChosen)
+{
+    const auto lastChosen = [this]
+    { return LastEditorSize::Load (processor.getName()); };
+    const auto windowOf = [] (TranzelAudioProcessor& owner)
+    { return TranzelAudioProcessorEditor (owner).getBounds(); };
+
+    EXPECT_EQ (lastChosen(), 100) << "nobody has chosen a size in this test's home";
+
+    showOnScreen();
+    sizeMenu ("150 %");
+    EXPECT_EQ (processor.GetEditorSize(), 150);
+    editor->timerCallback();
+    EXPECT_EQ (lastChosen(), 150);
+
+    // A new instance opens at the size chosen last; an instance with a size of its own keeps it.
+    TranzelAudioProcessor fresh;
+    EXPECT_EQ (windowOf (fresh), juce::Rectangle<int> (0, 0, 555, 405));
+    EXPECT_EQ (fresh.GetEditorSize(), 150);
+
+    TranzelAudioProcessor fromProject;
+    juce::MemoryBlock documentAt100;
+    TranzelAudioProcessor().getStateInformation (documentAt100);
+    fromProject.setStateInformation (documentAt100.getData(), (int) documentAt100.getSize());
+    EXPECT_EQ (windowOf (fromProject), juce::Rectangle<int> (0, 0, 370, 270));
+
+    // A restore while the window is open resizes it at the next tick, and is no choice of the user's.
+    TranzelAudioProcessor at200;
+    at200.SetEditorSize (200);
+    juce::MemoryBlock documentAt200;
+    at200.getStateInformation (documentAt200);
+    processor.setStateInformation (documentAt200.getData(), (int) documentAt200.getSize());
+    editor->timerCallback();
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 740, 540));
+    EXPECT_EQ (lastChosen(), 150);
+
+    // A window that is not on the screen is only rendered: its size is nobody's choice.
+    editor->removeFromDesktop();
+    editor->SetEditorSize (125);
+    editor->timerCallback();
+    EXPECT_EQ (processor.GetEditorSize(), 200);
+    editor.reset();
+    EXPECT_EQ (lastChosen(), 150);
+}
+
+TEST_F (EditorTest, TheCornerSizesTheWindowInTheDesignsProportions)
+{
+    showOnScreen();
+    ASSERT_NE (editor->resizableCorner, nullptr);
+    juce::Component& corner = *editor->resizableCorner;
+
+    struct Case
+    {
+        juce::Point<float> drag;
+        int size;
+    };
+
+    // Within the limits the height decides the size; the width follows the design's proportions.
+    const Case cases[] = {
+        { { 185.0f, 135.0f }, 150 },
+        { { 10000.0f, 10000.0f }, 300 },
+        { { -10000.0f, -10000.0f }, 75 },
+        { { 0.0f, 27.0f }, 110 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size);
+        editor->SetEditorSize (100);
+        const juce::Point<float> start { 9.0f, 9.0f };
+        corner.mouseDown (GuiTestHelpers::mouseEvent (corner, start, start));
+        corner.mouseDrag (GuiTestHelpers::mouseEvent (corner, start + c.drag, start));
+        corner.mouseUp (GuiTestHelpers::mouseEvent (corner, start + c.drag, start));
+
+        EXPECT_EQ (editor->GetEditorSize(), c.size);
+        EXPECT_NEAR (editor->getWidth(), 370.0 * c.size / 100.0, 1.0);
+        EXPECT_NEAR (editor->getHeight(), 270.0 * c.size / 100.0, 1.0);
+        EXPECT_EQ (processor.GetEditorSize(), c.size);
+    }
+
+    editor->timerCallback();
+    EXPECT_EQ (LastEditorSize::Load (processor.getName()), 110);
+}
+
+TEST_F (EditorTest, AWindowAHostWidensKeepsItsSizeAndCombinesWithTheHostsScale)
+{
+    showTheDesignedState();
+
+    // A host's minimum width of 392 pixels, given as JUCE's VST3 client gives a host's size (as it is) and
+    // as its LV2 client does (through the editor's constraints): the design keeps its size and the title
+    // bar spans the window.
+    const std::pair<const char*, std::function<void (juce::Rectangle<int>)>> widenings[] = {
+        { "as it is", [this] (juce::Rectangle<int> r)
+          { editor->setBounds (r); } },
+        { "constrained", [this] (juce::Rectangle<int> r)
+          { editor->setBoundsConstrained (r); } },
+    };
+
+    for (const auto& [how, widen] : widenings)
+        for (const int size : { 100, 75 })
+        {
+            SCOPED_TRACE (juce::String (how) + " at " + juce::String (size));
+            editor->SetEditorSize (size);
+            const auto scale = (float) size / 100.0f;
+            const auto height = editor->getHeight();
+
+            widen ({ 392, height });
+            EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (392, height));
+            EXPECT_EQ (editor->GetEditorSize(), size);
+            EXPECT_EQ (editor->getLocalArea (&button (3), button (3).getLocalBounds().toFloat()),
+                       juce::Rectangle<float> (15.0f, 220.0f, 140.0f, 35.0f) * scale);
+
+            const auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            EXPECT_EQ (picture.getPixelAt (389, 2).getARGB(), 0xff000000u) << "title bar";
+            EXPECT_EQ (picture.getPixelAt (389, juce::roundToInt (40.0f * scale)).getARGB(), 0xff102818u) << "background";
+        }
+
+    // 150 % in a host at 200 %.
+    editor->SetEditorSize (150);
+    juce::Component hostWindow;
+    hostWindow.addAndMakeVisible (*editor);
+    editor->setScaleFactor (2.0f);
+    EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 1110, 810));
+    EXPECT_EQ (editor->GetEditorSize(), 150);
+    editor->setScaleFactor (1.0f);
+    hostWindow.removeChildComponent (editor.get());
+}
+
+TEST_F (EditorTest, TheBackgroundOpensTheSizeMenuForTheMouseAndForScreenReaders)
+{
+    showOnScreen();
+    const juce::Point<float> background { 300.0f, 240.0f };
+    juce::Component& window = *editor;
+
+    window.mouseDown (GuiTestHelpers::mouseEvent (*editor, background, background));
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "a left click opens nothing";
+
+    const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    window.mouseDown (GuiTestHelpers::mouseEvent (*editor, background, background, rightButton));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+
+    auto* handler = editor->getAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
+    ASSERT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::showMenu));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+
+    // The grip is for the mouse only.
+    EXPECT_EQ (editor->resizableCorner->getAccessibilityHandler(), nullptr);
 }

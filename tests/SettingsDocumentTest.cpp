@@ -617,3 +617,68 @@ TEST (SettingsDocument, RestoreAnnouncesEachRestoredParameterWithoutAGesture)
 
     processor.removeListener (&host);
 }
+
+TEST (SettingsDocument, EditorSizeIsWrittenOnlyAwayFromTheStandardSize)
+{
+    TranzelAudioProcessor fresh;
+    const auto standardDocument = save (fresh);
+
+    TranzelAudioProcessor atStandard;
+    atStandard.SetEditorSize (100);
+    EXPECT_EQ (standardDocument, save (atStandard)) << "a document at the standard size is the one without a size";
+
+    TranzelAudioProcessor enlarged;
+    enlarged.SetEditorSize (150);
+    const auto attributes = attributesOf (save (enlarged));
+    const std::vector<std::string> expectedNames { "toms", "fromms", "todelta", "fromdelt", "clamplev", "highpass", "date_modified",
+                                                   "daw", "editorsize", "plugin", "pluginversion", "samplerate", "username" };
+    EXPECT_EQ (expectedNames, namesOf (attributes));
+    EXPECT_EQ ("150", attribute (attributes, "editorsize"));
+}
+
+TEST (SettingsDocument, EditorSizeIsRestoredAsTheNearestValidSize)
+{
+    struct Case
+    {
+        const char* attribute; // the whole attribute as the document holds it, or nothing
+        int size;
+    };
+
+    const Case cases[] = {
+        { "", 100 },
+        { "editorsize=\"150\"", 150 },
+        { "editorsize=\" 125\"", 125 },
+        { "editorsize=\"137.6\"", 138 },
+        { "editorsize=\"250%\"", 250 },
+        { "editorsize=\"\"", 100 },
+        { "editorsize=\"large\"", 100 },
+        { "editorsize=\"-\"", 100 },
+        { "editorsize=\"50\"", 75 },
+        { "editorsize=\"-150\"", 75 },
+        { "editorsize=\"1000\"", 300 },
+        { "editorsize=\"1e9\"", 300 },
+        { "EDITORSIZE=\"150\"", 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attribute);
+        TranzelAudioProcessor processor;
+        processor.SetEditorSize (200);
+        restoreXml (processor, std::string ("<settings toms=\"1.0000\" ") + c.attribute + " other=\"kept\"/>");
+
+        EXPECT_EQ (processor.GetEditorSize(), c.size);
+
+        // Written back as the size the instance now has, beside everything else the document held.
+        const auto attributes = attributesOf (save (processor));
+        EXPECT_EQ (attribute (attributes, "editorsize"), c.size == 100 ? "(missing)" : std::to_string (c.size));
+        EXPECT_EQ (attribute (attributes, "toms"), "1.0000");
+        EXPECT_EQ (attribute (attributes, "other"), "kept");
+    }
+
+    // A document that is not read leaves the size as it was.
+    TranzelAudioProcessor processor;
+    processor.SetEditorSize (200);
+    restoreXml (processor, "<preset editorsize=\"150\"/>");
+    EXPECT_EQ (processor.GetEditorSize(), 200);
+}

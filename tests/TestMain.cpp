@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #if JUCE_LINUX || JUCE_BSD
     #include <dlfcn.h>
@@ -102,6 +103,41 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (WindowManagerAtoms)
 };
+/** Gives every test a home and a configuration folder of its own, made empty for it, so that what a test
+    keeps in the user's settings (the editor's last size) reaches neither a later test nor the developer's
+    own settings, and the developer's settings reach no test. */
+class HomePerTest final : public testing::EmptyTestEventListener
+{
+public:
+    HomePerTest() = default;
+
+private:
+    void OnTestStart (const testing::TestInfo&) override
+    {
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quorvel-test-home", {}, false);
+        home.getChildFile (".config").createDirectory();
+        setVariable ("HOME", home);
+        setVariable ("XDG_CONFIG_HOME", home.getChildFile (".config"));
+    }
+
+    void OnTestEnd (const testing::TestInfo&) override
+    {
+        home.deleteRecursively();
+    }
+
+    static void setVariable (const char* name, const juce::File& folder)
+    {
+#if JUCE_WINDOWS
+        _putenv_s (name, folder.getFullPathName().toRawUTF8());
+#else
+        setenv (name, folder.getFullPathName().toRawUTF8(), 1);
+#endif
+    }
+
+    juce::File home;
+
+    JUCE_DECLARE_NON_COPYABLE (HomePerTest)
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -116,6 +152,8 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI juce;
 
         testing::InitGoogleTest (&argc, argv);
+        // The listener list owns it from here.
+        testing::UnitTest::GetInstance()->listeners().Append (new HomePerTest());
         result = RUN_ALL_TESTS();
 
         if (! GTEST_FLAG_GET (list_tests) && testing::UnitTest::GetInstance()->test_to_run_count() == 0)

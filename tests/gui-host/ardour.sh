@@ -10,7 +10,7 @@ done
 start_timeout=120
 retries=2
 
-start_display 1700 1000
+start_display 2500 1200
 
 # First run: no wizard, the dummy backend started without asking, OSC on a port of this test's own so that
 # the test can move a parameter as a control surface would, and the window scale of this run.
@@ -65,8 +65,9 @@ for ((attempt = 0; ; attempt++)); do
 done
 session_file="$session/tranzel.ardour"
 
-# The session reopens both plug-in windows (with the plug-in's own editor) side by side, and lets OSC in.
-python3 "$here/ardour_session.py" open-windows "$session_file" "$plugin_name" "$((400 * scale))" || fail "cannot edit the session"
+# The session reopens both plug-in windows (with the plug-in's own editor) side by side, far enough apart
+# for editors at 150 %, and lets OSC in.
+python3 "$here/ardour_session.py" open-windows "$session_file" "$plugin_name" "$((600 * scale))" || fail "cannot edit the session"
 cp "$session_file" "$work/session.xml"
 
 free_udp_port() {
@@ -87,10 +88,12 @@ both_windows_painted() {
 }
 
 ardour_pid=""
+# Starts Ardour on the prepared session, or with "saved" on the session as Ardour last saved it.
 start_ardour() {
-    local attempt
+    local attempt which="${1:-prepared}"
+    [ "$which" = saved ] && cp "$session_file" "$work/saved-session.xml"
     for ((attempt = 0; ; attempt++)); do
-        cp "$work/session.xml" "$session_file"
+        if [ "$which" = saved ]; then cp "$work/saved-session.xml" "$session_file"; else cp "$work/session.xml" "$session_file"; fi
         osc_port="$(free_udp_port)"
         write_ardour_config
         ardour --no-splash "$session" >"$work/ardour.log" 2>&1 &
@@ -186,6 +189,37 @@ for move in "VST3 1 0.9" "LV2 2 26.0"; do
     osc_set_parameter "$strip" 1 5 "$value"
     expect_shown "$editor" "$format-host-move" "$format: Soft-clamp Level moved by the host" toms=1 fromdelt=1 clamplev=0.9
     say "$format: the capture that showed it began $((capture_began_ms - sent_ms)) ms after the host was told"
+done
+
+# The user's size: 150 % from the size menu. The host's window takes the new size, the picture is the
+# editor's at that size, and both come back when Ardour reopens the session it saved.
+declare -A shown_state=([VST3]="toms=1 fromdelt=1 clamplev=0.9" [LV2]="toms=1 fromdelt=1 clamplev=0.7")
+large="$((555 * scale))x$((405 * scale))"
+for format in VST3 LV2; do
+    top="$(find_window "$format")"
+    editor="$(deepest_child "$top")"
+    choose_size "$editor" 150 "$format"
+    check_exact_size "$editor" "$format at 150 %" "$large"
+    # shellcheck disable=SC2086 # the state is a list of words
+    expect_shown "$editor" "$format-150" "$format: at 150 %" ${shown_state[$format]}
+done
+
+focus_like_a_window_manager "$(find_window VST3)" || fail "cannot give Ardour's plug-in window the keyboard"
+save_with_shortcut "the sized editors"
+kill "$ardour_pid"
+timeout 30 tail --pid="$ardour_pid" -f /dev/null || kill -KILL "$ardour_pid" 2>/dev/null
+# The size chosen last is the user's, for new instances; the reopened ones must take theirs from the session.
+last_size_file="$XDG_CONFIG_HOME/$plugin_name/$plugin_name.settings"
+grep -q 'name="editorsize" val="150"' "$last_size_file" 2>/dev/null || fail "the user's last size is not 150 % in $last_size_file"
+rm "$last_size_file"
+reopened=$SECONDS
+start_ardour saved
+say "Ardour reopened the saved session ($((SECONDS - reopened)) s)"
+for format in VST3 LV2; do
+    editor="$(deepest_child "$(find_window "$format")")"
+    check_exact_size "$editor" "$format reopened" "$large"
+    # shellcheck disable=SC2086
+    expect_shown "$editor" "$format-reopened-150" "$format: reopened at 150 %" ${shown_state[$format]}
 done
 
 say "Ardour at $((100 * scale)) %: both editors as rendered off screen, clicks and drags reached Ardour, Ctrl+S worked after each click ($((SECONDS - start)) s)"

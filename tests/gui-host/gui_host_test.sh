@@ -6,7 +6,8 @@
 #   jalv: the LV2 in jalv on a dummy JACK server of the test's own.
 # Each window's size and picture are checked against the project's own off-screen rendering of the editor
 # in the same state, size and scale; clicks and drags must reach the host and show in the window, a host's
-# change must show in the window, and a host shortcut pressed after a click must reach the host.
+# change must show in the window, and a host shortcut pressed after a click must reach the host. 150 % chosen
+# from the editor's size menu must size the host's window, and survive Ardour's saving and reopening its session.
 #
 # gui_host_test.sh MODE VST3_BUNDLE LV2_BUNDLE LV2_URI PLUGIN_NAME SNAPSHOT_PROGRAM OUTPUT_DIR
 set -uo pipefail
@@ -136,6 +137,50 @@ check_size() {
     wait_until "the $what editor's size" 10 has_size "$window" "$widths" 2>/dev/null ||
         fail "$what: the editor is $(window_size "$window"), not ${widths// / or } wide and $((270 * scale)) high"
     say "$what: the editor is $(window_size "$window")"
+}
+
+# The user's size: a right-click on the editor's background opens the size menu, a window of its own (JUCE
+# names it "menu") that holds a section header and then the seven sizes, in rows of one height between
+# borders of 2 pixels at 100 %. A point of the background, in the editor's own pixels:
+background=(300 240)
+menu_sizes=(75 100 125 150 200 250 300)
+
+size_menu() {
+    xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1
+}
+
+menu_open() {
+    [ -n "$(size_menu)" ]
+}
+
+choose_size() {
+    local window="$1" size="$2" what="$3" menu geometry width height row=0 i border=$((2 * scale))
+    for i in "${!menu_sizes[@]}"; do
+        [ "${menu_sizes[i]}" = "$size" ] && row=$((i + 1))
+    done
+    xdotool mousemove --window "$window" "$((background[0] * scale))" "$((background[1] * scale))" click 3
+    wait_until "the size menu" 10 menu_open || fail "$what: a right-click on the background opened no size menu"
+    menu="$(size_menu)"
+    geometry="$(window_size "$menu")"
+    width="${geometry%x*}" height="${geometry#*x}"
+    # JUCE's menu takes no click in its first moments, and highlights the item under the pointer first.
+    sleep 0.5
+    xdotool mousemove --window "$menu" "$((width / 2))" "$((border + (height - 2 * border) * (2 * row + 1) / 16))"
+    sleep 0.3
+    xdotool click 1
+    say "$what: chose $size % from the size menu"
+}
+
+is_size() {
+    [ "$(window_size "$1")" = "$2" ]
+}
+
+# The editor's X window, where the host embeds it, at the given size (the host's window around it too).
+check_exact_size() {
+    local window="$1" what="$2" expected="$3"
+    wait_until "the $what editor to be $expected" 10 is_size "$window" "$expected" 2>/dev/null ||
+        fail "$what: the editor is $(window_size "$window"), not $expected"
+    say "$what: the editor is $expected"
 }
 
 case "$mode" in

@@ -86,4 +86,9 @@ case " $values " in
     *) fail "LV2 in jalv: jalv saved the ports $values, not toms=1 fromdelt=1 $dragged" ;;
 esac
 
+# The user's size: 150 % from the size menu, which jalv's window takes.
+choose_size "$editor" 150 "LV2 in jalv"
+check_exact_size "$editor" "LV2 in jalv at 150 %" "$((555 * scale))x$((405 * scale))"
+expect_shown "$editor" "jalv-150" "LV2 in jalv: at 150 %" toms=1 fromdelt=1 "$dragged"
+
 say "jalv: the LV2 editor as rendered off screen, showed jalv's value, its clicks and drag reached jalv, Ctrl+S worked after them ($((SECONDS - start)) s)"
