@@ -11,10 +11,9 @@ build="$root/build/package"
 
 # The release carries the time of its commit, not of the moment it was made (cmake/NormalisePackages.cmake;
 # the compiler also takes __DATE__ and __TIME__ from it), so that the same commit makes the same files.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct)"
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null)"; then
+    export SOURCE_DATE_EPOCH
 fi
-export SOURCE_DATE_EPOCH
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_HOST_TESTS=OFF

@@ -9,10 +9,9 @@ jobs="$(nproc)"
 
 # The Release build below is the one the release packages are made from, so it is built as
 # scripts/package.sh builds a release: with the time of the commit (cmake/Reproducible.cmake).
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct)"
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null)"; then
+    export SOURCE_DATE_EPOCH
 fi
-export SOURCE_DATE_EPOCH
 
 # Every build compiles through ccache (cmake/Ccache.cmake), so a second run, or a clone in another
 # folder, compiles only what changed. This run's own hits and misses are counted apart from the cache's.
