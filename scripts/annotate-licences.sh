@@ -4,20 +4,27 @@
 # cannot. Safe to run again after new files arrive; `reuse lint` then checks the whole tree.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cd "$root"
+# The whole script is read before it runs, since it annotates itself as well.
+main() {
+    local root
+    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    cd "$root"
 
-annotate=(reuse annotate --copyright "Quorvel" --license GPL-3.0-or-later --year 2026 --skip-existing)
+    local annotate=(reuse annotate --copyright "Quorvel" --license GPL-3.0-or-later --year 2026 --skip-existing)
 
-# What .reuse/dep5 covers, and the licence texts themselves.
-covered=(':!:LICENSES/**' ':!:.reuse/**' ':!:fuzz/corpus/**' ':!:*.png' ':!:packaging/quorvel-tranzel.svg'
-    ':!:packaging/changelog' ':!:packaging/copyright' ':!:packaging/*.in')
+    # What .reuse/dep5 covers, and the licence texts themselves.
+    local covered=(':!:LICENSES/**' ':!:.reuse/**' ':!:fuzz/corpus/**' ':!:*.png' ':!:packaging/quorvel-tranzel.svg'
+        ':!:packaging/changelog' ':!:packaging/copyright' ':!:packaging/*.in')
 
-# Files that reuse knows by their names.
-git ls-files -z -- . "${covered[@]}" | xargs -0 -r "${annotate[@]}" --skip-unrecognised
+    # Files that reuse knows by their names.
+    git ls-files -z -- . "${covered[@]}" | xargs -0 -r "${annotate[@]}" --skip-unrecognised
 
-# Files with '#' comments that reuse does not know by their names: scripts without an extension, the
-# sanitizer's suppressions, the fuzzer's dictionary, the desktop entry.
-git ls-files -z -- '.ci/*' '*.supp' '*.dict' '*.desktop' | xargs -0 -r "${annotate[@]}" --style python
+    # Files with '#' comments that reuse does not know by their names: scripts without an extension, the
+    # sanitizer's suppressions, the fuzzer's dictionary, the desktop entry.
+    git ls-files -z -- '.ci/*' '*.supp' '*.dict' '*.desktop' | xargs -0 -r "${annotate[@]}" --style python
 
-reuse lint
+    reuse lint
+}
+
+main "$@"
+exit
