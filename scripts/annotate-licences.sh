@@ -20,8 +20,8 @@ main() {
     git ls-files -z -- . "${covered[@]}" | xargs -0 -r "${annotate[@]}" --skip-unrecognised
 
     # Files with '#' comments that reuse does not know by their names: scripts without an extension, the
-    # sanitizer's suppressions, the fuzzer's dictionary, the desktop entry.
-    git ls-files -z -- '.ci/*' '*.supp' '*.dict' '*.desktop' | xargs -0 -r "${annotate[@]}" --style python
+    # format settings, the sanitizer's suppressions, the fuzzer's dictionary, the desktop entry.
+    git ls-files -z -- '.ci/*' '.clang-format' '*.supp' '*.dict' '*.desktop' | xargs -0 -r "${annotate[@]}" --style python
 
     reuse lint
 }
