@@ -4,7 +4,8 @@
 # cannot. Safe to run again after new files arrive; `reuse lint` then checks the whole tree.
 set -euo pipefail
 
-# The whole script is read before it runs, since it annotates itself as well.
+# The whole script is read before it runs (a function, called on the line that exits), since it
+# annotates itself as well.
 main() {
     local root
     root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,5 +27,4 @@ main() {
     reuse lint
 }
 
-main "$@"
-exit
+main "$@"; exit
