@@ -11,7 +11,10 @@ constexpr auto applicationName = "quorvel-tranzel";
 /** Keeps a library loaded for as long as it is needed and no longer. */
 struct LoadedLibrary
 {
-    explicit LoadedLibrary (const char* soname) noexcept : handle (dlopen (soname, RTLD_LAZY | RTLD_LOCAL)) {}
+    explicit LoadedLibrary (const char* soname) noexcept
+        : handle (dlopen (soname, RTLD_LAZY | RTLD_LOCAL))
+    {
+    }
     ~LoadedLibrary()
     {
         if (handle != nullptr)

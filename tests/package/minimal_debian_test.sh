@@ -57,8 +57,13 @@ if [ "${1:-}" = --inside ]; then
 
     vst3="/usr/lib/vst3/Quorvel Tranzel.vst3"
     lv2="/usr/lib/lv2/Quorvel Tranzel.lv2"
-    for binary in "$vst3/Contents/$(uname -m)-linux/Quorvel Tranzel.so" "$lv2"/*.so /usr/bin/quorvel-tranzel; do
-        [ -e "$root$binary" ] || binary="$(cd "$root" && find ".${binary%/*}" -name '*.so' -print -quit | sed 's/^\.//')"
+    binaries=()
+    while IFS= read -r -d '' binary; do
+        binaries+=("${binary#"$root"}")
+    done < <(find "$root/usr/lib/vst3" "$root/usr/lib/lv2" -name '*.so' -print0 2>/dev/null)
+    binaries+=(/usr/bin/quorvel-tranzel)
+    [ "${#binaries[@]}" -eq 3 ] && [ -x "$root/usr/bin/quorvel-tranzel" ] || fail "the package did not install its three binaries"
+    for binary in "${binaries[@]}"; do
         missing="$(in_root ldd "$binary" | grep 'not found')"
         [ -z "$missing" ] || fail "$binary needs libraries that the package does not bring: $missing"
     done
