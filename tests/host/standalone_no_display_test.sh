@@ -39,9 +39,9 @@ elif [ -z "$x11" ]; then
     echo "SKIP: without libX11: the machine has no libX11.so.6 to hide"
 else
     library="$(readlink -f "$x11")"
-    check "without libX11 (display :7391)" "cannot load the X11 library libX11.so.6" \
+    check "without libX11 (display ${DISPLAY:-:7391})" "cannot load the X11 library libX11.so.6" \
         unshare -m --propagation private sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' sh "$library" \
-        env DISPLAY=:7391 "$binary"
+        env DISPLAY="${DISPLAY:-:7391}" "$binary"
 fi
 
 [ "$failures" -eq 0 ] || exit 1
