@@ -16,8 +16,12 @@ packages=(
     # a JACK server with a dummy backend and its command-line tools, for the Standalone's JACK test, and
     # the desktop settings tool through which JUCE reads the display's scale
     jackd2 libglib2.0-bin
-    # the release packages (shared-library dependencies, file types) and their checks
-    dpkg-dev file lintian desktop-file-utils
+    # the release packages (shared-library dependencies, file types) and their checks: lintian, the
+    # desktop entry and AppStream validators, a minimal Debian to install the package into, and
+    # diffoscope to show where two releases that should be identical differ
+    dpkg-dev file lintian desktop-file-utils appstream debootstrap diffoscope-minimal
+    # the licence and copyright of every file (REUSE)
+    reuse
     # a real DAW for the end-to-end test, and a comma-decimal locale for the number tests
     ardour locales
     # backtraces of a crashed Ardour step, to tell a crash in the plug-in from one of Ardour's

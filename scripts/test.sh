@@ -49,6 +49,12 @@ exit_checking_processes() {
 }
 trap exit_checking_processes EXIT
 
+# The Release build below is the one the release packages are made from, so it is built as
+# scripts/package.sh builds a release: with the time of the commit (cmake/Reproducible.cmake).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null)"; then
+    export SOURCE_DATE_EPOCH
+fi
+
 # Every build compiles through ccache (cmake/Ccache.cmake), so a second run, or a clone in another
 # folder, compiles only what changed. This run's own hits and misses are counted apart from the cache's.
 mkdir -p "$root/build"
@@ -71,6 +77,10 @@ with_display() {
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
 stage_took "dependencies"
+
+# Every file says under which licence and whose copyright it is (REUSE.toml for those that cannot).
+reuse --root "$root" lint
+stage_took "licences"
 
 # The unit tests and the tests that load the built plug-ins, in Release as users get it.
 release="$root/build/test-release"

@@ -235,7 +235,7 @@ TEST_F (EditorTest, OpensAtItsDesignSizeWithItsLayout)
 
     EXPECT_TRUE (editor->isTimerRunning());
     EXPECT_EQ (editor->getTimerInterval(), 33);
-    EXPECT_EQ (TranzelAudioProcessorEditor::GetVersionText(), "version 313 - www.quorvel.example");
+    EXPECT_EQ (TranzelAudioProcessorEditor::GetVersionText(), "version " JucePlugin_VersionString " - www.quorvel.example");
 }
 
 TEST_F (EditorTest, PairsSwitchOffTheirPartnerWhenSwitchedOn)
@@ -572,7 +572,7 @@ TEST_F (EditorTest, ScreenReadersReadAndOperateEveryControl)
             texts.add (child->getTitle() + " / " + child->getValueInterface()->getCurrentValueAsString());
 
     EXPECT_EQ (texts.joinIntoString (", "),
-               "Quorvel's Tranzel / Quorvel's Tranzel, version 313 - www.quorvel.example / version 313 - www.quorvel.example");
+               "Quorvel's Tranzel / Quorvel's Tranzel, version " JucePlugin_VersionString " - www.quorvel.example / version " JucePlugin_VersionString " - www.quorvel.example");
 
     // The switches: toggles titled with their texts that read on or off.
     for (int i = 0; i < 4; ++i)

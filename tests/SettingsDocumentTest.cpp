@@ -187,7 +187,7 @@ TEST (SettingsDocument, FreshProcessorWritesEveryAttributeInOrder)
     const std::regex form (R"(<\?xml version="1\.0" encoding="UTF-8"\?> <settings toms="0\.0000" fromms="0\.0000" todelta="0\.0000")"
                            R"( fromdelt="0\.0000" clamplev="0\.5000" highpass="0\.5000")"
                            R"( date_modified="\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ" daw="[^"]*" plugin="Quorvel Tranzel")"
-                           R"( pluginversion="313" samplerate="0" username="[^"]*"/>)");
+                           R"( pluginversion=")" JucePlugin_VersionString R"(" samplerate="0" username="[^"]*"/>)");
     EXPECT_TRUE (std::regex_match (text, form)) << text;
 
     const auto attributes = attributesOf (block);
@@ -211,7 +211,7 @@ TEST (SettingsDocument, WorkedExampleGivesTheExactText)
 
     const std::string expected = R"(<?xml version="1.0" encoding="UTF-8"?> <settings toms="1.0000" fromms="0.0000" todelta="0.0000")"
                                  R"( fromdelt="0.0000" clamplev="0.5000" highpass="0.5000" date_modified="2024-03-05T14:07:09Z")"
-                                 R"( daw="Contents/MacOS/HostApp" plugin="Quorvel Tranzel" pluginversion="313" samplerate="48000")"
+                                 R"( daw="Contents/MacOS/HostApp" plugin="Quorvel Tranzel" pluginversion=")" JucePlugin_VersionString R"(" samplerate="48000")"
                                  R"( username="Studio Owner"/>)";
     EXPECT_EQ (305u, expected.size());
     EXPECT_EQ (expected, xmlText (block));

@@ -72,7 +72,7 @@ TEST_F (Vst3Host, DescribesTheBundleWithItsVersionCategoryAndClassId)
 {
     const auto& description = plugin->getDescription();
     EXPECT_EQ (description.pluginFormatName, "VST3");
-    EXPECT_EQ (description.version, "313");
+    EXPECT_EQ (description.version, QUORVEL_EXPECTED_VERSION);
     EXPECT_EQ (description.category, "Fx|Tools");
 
     // Component class ID ABCDEF01-9182FAEB-'Qrvl'-'Qtrz', as JUCE's client derives it from the two codes.

@@ -6,6 +6,7 @@ set -uo pipefail
 
 bundle="$1"
 uri="$2"
+version="$3"
 
 export LV2_PATH
 LV2_PATH="$(dirname "$bundle")"
@@ -34,8 +35,12 @@ audio_out=$(grep -A1 'lv2core#AudioPort' "$work/info.txt" | grep -c 'lv2core#Out
 
 # The version travels as the release's revision and as LV2's minor.micro pair (JUCE's own LV2 host reads
 # neither and lists every LV2 plug-in with an empty version).
-grep -qF 'doap:revision "313"' "$bundle"/*.ttl || fail "the bundle does not give the release 313"
-grep -qE 'lv2:microVersion 313 ;' "$bundle"/*.ttl || fail "the bundle does not give the micro version 313"
+grep -qF "doap:revision \"$version\"" "$bundle"/*.ttl || fail "the bundle does not give the release $version"
+grep -qE "lv2:microVersion $version ;" "$bundle"/*.ttl || fail "the bundle does not give the micro version $version"
+
+# A maintainer's address is a mailto: URI or absent; an empty one reads as the bundle's own folder.
+bad_mbox="$(grep -ohE 'foaf:mbox <[^>]*>' "$bundle"/*.ttl | grep -vE '^foaf:mbox <mailto:[^>]+>$')"
+[ -z "$bad_mbox" ] || fail "the bundle gives the maintainer's address as $bad_mbox"
 
 # lv2_validate splits its arguments at spaces, and the bundle's name has one.
 mkdir "$work/turtle"

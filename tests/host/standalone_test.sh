@@ -4,10 +4,12 @@
 # terminal) and expects a clean exit. Runs under the caller's X display, or a virtual one when there is none.
 # The application finds one sound device, an ALSA device that writes what it plays as a WAV stream (no
 # sound card needed): it must open it with two channels, as it does when the processor's default layout is
-# stereo; with the processor's buses off by default it opens none.
+# stereo; with the processor's buses off by default it opens none. Given a desktop entry as well, the
+# window's class must be the entry's StartupWMClass, by which docks tie the window to the entry.
 set -uo pipefail
 
 binary="$1"
+desktop_entry="${2:-}"
 
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
@@ -53,6 +55,16 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 [ -n "$window" ] || fail "no window named \"Quorvel Tranzel\" appeared within 10 s"
+
+if [ -n "$desktop_entry" ]; then
+    expected_class="$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")"
+    classes="$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Quorvel Tranzel".*/\1/p' |
+        xargs -r -I{} xprop -id {} WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p' | sort -u)"
+    [ -n "$classes" ] || fail "the window has no WM_CLASS"
+    [ "$classes" = "$expected_class" ] ||
+        fail "the window's class is \"$classes\", the desktop entry's StartupWMClass \"$expected_class\""
+    echo "The window's class is \"$classes\", as the desktop entry says."
+fi
 
 # The channels of the opened device, from the header of what it played (16 bits little-endian at byte 22).
 channels=""

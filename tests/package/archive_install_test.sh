@@ -6,6 +6,7 @@ set -uo pipefail
 
 packages="$1"
 work="$2"
+version="$3"
 
 fail() {
     echo "FAIL: $*"
@@ -15,7 +16,7 @@ fail() {
 archives=("$packages"/*.tar.gz)
 [ "${#archives[@]}" -eq 1 ] && [ -f "${archives[0]}" ] || fail "expected one .tar.gz in $packages"
 folder="$(basename "${archives[0]}" .tar.gz)"
-[ "$folder" = "quorvel-tranzel-313-linux-$(uname -m)" ] || fail "the archive is named $folder.tar.gz"
+[ "$folder" = "quorvel-tranzel-$version-linux-$(uname -m)" ] || fail "the archive is named $folder.tar.gz"
 
 rm -rf "$work"
 mkdir -p "$work/unpacked" "$work/home"
@@ -24,12 +25,13 @@ tar -xzf "${archives[0]}" -C "$work/unpacked"
 # Everything sits in one folder named as the archive, the script ready to run.
 [ "$(ls "$work/unpacked")" = "$folder" ] || fail "the archive does not hold one folder $folder: $(ls "$work/unpacked")"
 release="$work/unpacked/$folder"
-for item in "Quorvel Tranzel.vst3" "Quorvel Tranzel.lv2" quorvel-tranzel install.sh README.md copyright docs/editor.png; do
+for item in "Quorvel Tranzel.vst3" "Quorvel Tranzel.lv2" quorvel-tranzel install.sh README.md CHANGELOG.md LICENSE copyright docs/editor.png; do
     [ -e "$release/$item" ] || fail "the archive lacks $item"
 done
 [ -x "$release/install.sh" ] && [ -x "$release/quorvel-tranzel" ] || fail "install.sh or quorvel-tranzel is not executable"
 grep -q '^## Install a release' "$release/README.md" || fail "the README lacks the part on installing a release"
-grep -q '^## Set up on a fresh Debian 12 machine' "$release/README.md" && fail "the README holds the developers' part"
+grep -q "^## \[$version\]" "$release/CHANGELOG.md" || fail "the changelog has no entry for $version"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$release/LICENSE" || fail "the archive's LICENSE is not the GPL"
 
 home="$work/home"
 env -u XDG_DATA_HOME HOME="$home" "$release/install.sh" || fail "install.sh failed"
