@@ -37,8 +37,7 @@ bool TransportJumpDetector::StartsAfterJump (const Optional<AudioPlayHead::Posit
         const bool measured = playingOn && ! jumps && lastTime.hasValue() && framesSinceLastTime > 0;
         const auto moved = measured ? *time - *lastTime : 0;
         speed = measured ? jlimit (-maxSpeed, maxSpeed, (double) moved / (double) framesSinceLastTime) : 1.0;
-        direction = moved > 0 ? 1 : moved < 0 ? -1
-                                              : 0;
+        direction = moved > 0 ? 1 : (moved < 0 ? -1 : 0);
         lastTime = time;
         lastPpq = position->getPpqPosition();
         framesSinceLastTime = numSamples;
