@@ -35,7 +35,9 @@ bool TransportJumpDetector::StartsAfterJump (const Optional<AudioPlayHead::Posit
     if (time.hasValue())
     {
         const bool measured = playingOn && ! jumps && lastTime.hasValue() && framesSinceLastTime > 0;
-        speed = measured ? jlimit (-maxSpeed, maxSpeed, (double) (*time - *lastTime) / (double) framesSinceLastTime) : 1.0;
+        const auto moved = measured ? *time - *lastTime : 0;
+        speed = measured ? jlimit (-maxSpeed, maxSpeed, (double) moved / (double) framesSinceLastTime) : 1.0;
+        direction = moved > 0 ? 1 : (moved < 0 ? -1 : 0);
         lastTime = time;
         lastPpq = position->getPpqPosition();
         framesSinceLastTime = numSamples;
@@ -59,8 +61,9 @@ bool TransportJumpDetector::StartsAfterJump (AudioPlayHead* playHead, int numSam
 bool TransportJumpDetector::ContinuesFromLastReport (int64 time) const noexcept
 {
     const auto unreported = (double) (framesSinceLastTime - lastBlockLength);
-    const auto expected = (double) *lastTime + speed * unreported;
-    return std::abs ((double) time - expected) <= maxSpeed * (double) lastBlockLength + slackFrames;
+    const auto moved = (double) time - ((double) *lastTime + speed * unreported);
+    const auto reach = maxSpeed * (double) lastBlockLength + slackFrames;
+    return moved <= (direction < 0 ? slackFrames : reach) && moved >= (direction > 0 ? -slackFrames : -reach);
 }
 
 bool TransportJumpDetector::WrapsLoop (const AudioPlayHead::PositionInfo& position, double sampleRate) const noexcept

@@ -173,6 +173,7 @@ TEST (Transport, DetectorTellsStartsLocatesAndWrapsOnly)
         const char* name;
         std::vector<Report> blocks;
         std::vector<size_t> clearing;
+        int blockLength = blockSize;
     };
 
     const Case cases[] = {
@@ -185,7 +186,12 @@ TEST (Transport, DetectorTellsStartsLocatesAndWrapsOnly)
         { "a locate just beyond reach", playing (0, 1.0, 3) + playing (1024 + 4 * blockSize + 33, 1.0, 2), { 0, 3 } },
         { "a loop of a second wraps", { loopingAt (47104, 0, 48128), loopingAt (47616, 0, 48128), loopingAt (0, 0, 48128) }, { 0, 2 } },
         { "a loop of two blocks wraps, told by its loop points", { loopingAt (0, 0, 1024), loopingAt (512, 0, 1024), loopingAt (0, 0, 1024), loopingAt (512, 0, 1024), loopingAt (0, 0, 1024) }, { 0, 2, 4 } },
-        { "the same moves back without loop points are play", { playingAt (0), playingAt (512), playingAt (0), playingAt (512) }, { 0 } },
+        { "a move back by a block while playing forward", { playingAt (0), playingAt (512), playingAt (0), playingAt (512) }, { 0, 2 } },
+        { "a move on by a block while playing in reverse", { playingAt (4096), playingAt (3584), playingAt (4096), playingAt (3584) }, { 0, 2 } },
+        { "a wrap before the direction of play is known, told by the loop points", { loopingAt (768, 0, 1024), loopingAt (256, 0, 1024) }, { 0, 1 } },
+        { "the same move back without loop points", { playingAt (768), playingAt (256) }, { 0 } },
+        // Blocks of 8192 frames, as a host renders: the play head went back by about two blocks.
+        { "a locate back within four long blocks", { playingAt (32768), playingAt (40960), playingAt (24000) }, { 0, 2 }, 8192 },
         { "reverse play inside a loop", { loopingAt (24000, 0, 48000), loopingAt (23488, 0, 48000), loopingAt (22976, 0, 48000) }, { 0 } },
         { "a pre-roll reported as 0, then on from a small positive time", stoppedAt (0) + times (6, playingAt (0)) + playing (300, 1.0, 3), { 1 } },
         { "a quarter speed", stoppedAt (48000) + playing (48000, 0.25, 8), { 1 } },
@@ -213,7 +219,7 @@ TEST (Transport, DetectorTellsStartsLocatesAndWrapsOnly)
         std::vector<size_t> clearing;
 
         for (size_t block = 0; block < c.blocks.size(); ++block)
-            if (detector.StartsAfterJump (positionOf (c.blocks[block]), blockSize, sampleRate))
+            if (detector.StartsAfterJump (positionOf (c.blocks[block]), c.blockLength, sampleRate))
                 clearing.push_back (block);
 
         EXPECT_EQ (clearing, c.clearing);

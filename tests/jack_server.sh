@@ -23,7 +23,7 @@ start_jack_server() {
         for slot in 1 2 3 4; do
             export JACK_DEFAULT_SERVER="quorvel-test-$slot"
             # Another user's lock file cannot be opened for writing: that name is taken.
-            exec {lock_fd}>>"$locks/$JACK_DEFAULT_SERVER.lock" 2>/dev/null || continue
+            { exec {lock_fd}>>"$locks/$JACK_DEFAULT_SERVER.lock"; } 2>/dev/null || continue
             chmod a+rw "$locks/$JACK_DEFAULT_SERVER.lock" 2>/dev/null
             if ! flock -n "$lock_fd" || jack_lsp >/dev/null 2>&1; then
                 exec {lock_fd}>&-

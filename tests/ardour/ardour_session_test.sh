@@ -13,9 +13,15 @@ plugin_name="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # Ardour 7.3 now and then dies or hangs while it renders, with or without a plug-in on the track. Such
-# a step is run again, but a death only once the core it leaves shows that the plug-in had no part in
-# it: no frame of the dying thread's backtrace lies in the plug-in's library. A crash in the plug-in,
-# or one that leaves no core to show, fails at once; so does a step that finishes with a wrong result.
+# a step is run again, but a death only once its backtrace shows that the plug-in had no part in it: no
+# frame of the dying thread's backtrace lies in the plug-in's library. A crash in the plug-in fails at
+# once; so does a step that finishes with a wrong result, and a death whose backtrace cannot be read.
+#
+# The backtrace comes from the core that a death leaves in the step's folder where the system writes
+# cores there (core_pattern a plain name). Elsewhere (a pipe to a crash collector, a folder of the
+# system's) every step runs under gdb, which prints the backtrace when a signal stops the program; a
+# death that leaves no core where one was due makes the steps from then on run under gdb too, and is
+# run again. QUORVEL_ARDOUR_UNDER_GDB=1 runs every step under gdb on any machine.
 step_timeout=90
 retries=3
 
@@ -36,6 +42,10 @@ case "$core_pattern" in
     "" | "|"* | */*) ;;
     *) core_glob="$(printf '%s' "$core_pattern" | sed 's/%./*/g')*" ;;
 esac
+under_gdb=0
+if [ -z "$core_glob" ] || [ "$(ulimit -c)" = 0 ] || [ "${QUORVEL_ARDOUR_UNDER_GDB:-0}" = 1 ]; then
+    under_gdb=1
+fi
 
 # Ardour reads and writes its configuration and caches here, and finds no plug-in of the user's.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -46,42 +56,59 @@ VST3_PATH="$(dirname "$vst3_bundle")"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CACHE_HOME"
 cp "$here/test_signal.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
 
+# gdb's lines about the dying thread, from its output: the signal, the backtrace and each frame in either
+# bundle, listed after it as "in the plug-in:".
+trace_lines() {
+    awk '/^Program (terminated|received)/ { print } /^backtrace:$/ { shown = 1; next } shown && /^(#|in the plug-in:)/'
+}
+
 # The backtrace of the thread that died, from the core that a step left in FOLDER (then removed);
-# PROGRAM is the binary that ran. Each frame in either bundle is listed after it as "in the plug-in:".
-# Fails when there is no core.
-backtrace() {
+# PROGRAM is the binary that ran. Fails when there is no core.
+backtrace_from_core() {
     local program="$1" folder="$2" core
+    [ -n "$core_glob" ] || return 2
     core="$(find "$folder" -maxdepth 1 -type f -name "$core_glob" -print -quit)"
     [ -n "$core" ] || return 2
-    QUORVEL_BUNDLES="$vst3_bundle:$lv2_bundle" gdb -batch -nx -q -ex "set pagination off" \
-        -ex 'echo backtrace:\n' -ex bt -x "$here/plugin_frames.py" "$program" "$core" 2>&1 |
-        awk '/^Program terminated/ { print } /^backtrace:$/ { shown = 1; next } shown && /^(#|in the plug-in:)/'
+    gdb -batch -nx -q -ex "set pagination off" -ex 'echo backtrace:\n' -ex bt -x "$here/plugin_frames.py" \
+        "$program" "$core" 2>&1 | trace_lines
     rm -f "$core"
 }
+
+# Put before a command, runs it under gdb (traced_run.py), which follows it through the programs that it
+# executes (a shell script's among them); the exit status is the command's, 128 + the signal's number for
+# a death.
+# shellcheck disable=SC2016 # the inner shell expands the arguments
+under_gdb_command=(gdb -batch -nx -q -x "$here/traced_run.py" --args /bin/bash -c 'exec "$0" "$@"')
+export QUORVEL_BUNDLES="$vst3_bundle:$lv2_bundle"
 
 # Runs a step of Ardour's: PROGRAM (the binary that the command runs, for its backtrace), then the
 # command. Again after a hang, or after a death outside the plug-in, at most $retries more times.
 run_step() {
     local name="$1" prepare="$2" program="$3"
     shift 3
-    local attempt status folder trace
+    local attempt status folder trace runner
     for ((attempt = 0; attempt <= retries; attempt++)); do
         $prepare
         folder="$work/run/${name// /-}.$attempt"
         mkdir -p "$folder"
-        (cd "$folder" && exec timeout --kill-after=10 "$step_timeout" "$@") >"$work/$name.log" 2>&1
+        runner=()
+        [ "$under_gdb" -eq 1 ] && runner=("${under_gdb_command[@]}")
+        (cd "$folder" && exec timeout --kill-after=10 "$step_timeout" "${runner[@]}" "$@") >"$work/$name.log" 2>&1
         status=$?
         if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
             echo "RETRY: $name hung for ${step_timeout} s (attempt $((attempt + 1)))"
         elif [ "$status" -gt 128 ]; then
             tail -n 5 "$work/$name.log"
-            if [ -z "$core_glob" ] || ! trace="$(backtrace "$program" "$folder")"; then
-                echo "FAIL: $name died by signal $((status - 128)) and left no core to show whose crash it was"
-                echo "      (core_pattern \"$core_pattern\", ulimit -c $(ulimit -c)); files kept in $work"
-                exit 1
+            if [ "$under_gdb" -eq 1 ]; then
+                trace="$(trace_lines <"$work/$name.log")"
+            elif ! trace="$(backtrace_from_core "$program" "$folder")"; then
+                echo "RETRY: $name died by signal $((status - 128)) and left no core to show whose crash it was"
+                echo "       (core_pattern \"$core_pattern\", ulimit -c $(ulimit -c)); steps run under gdb from now on"
+                under_gdb=1
+                continue
             fi
             if ! grep -q '^#0 ' <<<"$trace"; then
-                echo "FAIL: $name died by signal $((status - 128)), and gdb read no backtrace from its core:"
+                echo "FAIL: $name died by signal $((status - 128)), and gdb read no backtrace of it:"
                 echo "$trace"
                 echo "Files kept in $work"
                 exit 1
@@ -96,7 +123,9 @@ run_step() {
             echo "$trace" | head -n 12
             continue
         else
-            grep -v -e '^Butler drops pool trash' -e '^\[WARNING\]: No synth for midi-audition' "$work/$name.log"
+            grep -v -e '^Butler drops pool trash' -e '^\[WARNING\]: No synth for midi-audition' \
+                -e '^\[Thread debugging using libthread_db' -e '^Using host libthread_db' -e '^process [0-9]* is executing new program' \
+                -e '^\[Inferior [0-9]* (process [0-9]*) exited' -e '^BFD: ' -e '^warning: .*/usr/lib/debug/' "$work/$name.log"
             [ "$status" -eq 0 ] || { echo "FAIL: $name exited with status $status; files kept in $work"; exit 1; }
             return 0
         fi
