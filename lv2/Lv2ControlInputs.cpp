@@ -2,6 +2,7 @@
 
 #include "framework/AudioProcessorQuorvel.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace quorvel::lv2
@@ -55,11 +56,26 @@ void Lv2ControlInputs::applyChangedValues() noexcept
         recalculating->RequestPreCalculate();
 }
 
-void Lv2ControlInputs::markCurrentValuesSeen() noexcept
+void Lv2ControlInputs::adoptAfterRestore() noexcept
 {
+    // The settings document writes normalised values with four decimals.
+    constexpr float documentPrecision = 0.00005f;
+
     for (auto& input : inputs)
-        if (input.location != nullptr)
-            input.seenBits = bitsOf (*input.location);
+    {
+        if (input.location == nullptr)
+            continue;
+
+        const float value = *input.location;
+        const float normalised = input.port.toNormalised (value);
+        input.seenBits = bitsOf (value);
+
+        if (std::abs (normalised - input.port.parameter.getValue()) <= documentPrecision)
+            input.port.parameter.setValue (normalised);
+    }
+
+    if (recalculating != nullptr)
+        recalculating->RequestPreCalculate();
 }
 
 } // namespace quorvel::lv2

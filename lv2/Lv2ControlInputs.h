@@ -19,9 +19,12 @@ namespace quorvel::lv2
     How the ports and the saved state stay consistent: each port remembers the last value it was seen to
     hold, and only a port whose value differs from that one sets its parameter. At instantiation the seen
     values are the parameters' own (their defaults), so ports at their defaults change nothing. Restoring
-    the state sets the parameters from the settings document and then takes the ports' values at that
-    moment as seen, so that a port the host leaves unchanged cannot overwrite a restored value, while a
-    value the host writes to a port afterwards (its own copy of the same settings, or a later change) wins. */
+    the state sets the parameters from the settings document, and then each connected port is compared with
+    its restored parameter: a port that holds the same setting (equal within the four decimals that the
+    document keeps) gives the parameter its own, exact value; a port that holds another setting is a stale
+    one and leaves the restored value alone. Either way the port's value counts as seen, so that only a
+    value the host writes afterwards (its own copy of the saved settings, or a later change) moves the
+    parameter again, and that value wins. */
 class Lv2ControlInputs final
 {
 public:
@@ -34,8 +37,9 @@ public:
         notifies no one. */
     void applyChangedValues() noexcept;
 
-    /** Takes the values that the connected ports hold now as seen, without applying them. */
-    void markCurrentValuesSeen() noexcept;
+    /** After the parameters were restored from a settings document: takes the values that the connected
+        ports hold now as seen, applying those that agree with the restored settings (see above). */
+    void adoptAfterRestore() noexcept;
 
     std::uint32_t size() const noexcept { return (std::uint32_t) inputs.size(); }
     const Lv2ParameterPort& getPort (std::uint32_t index) const { return inputs[index].port; }

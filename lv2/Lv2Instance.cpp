@@ -189,8 +189,8 @@ LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2
         return LV2_STATE_ERR_BAD_TYPE;
 
     processor->setStateInformation (data, (int) size);
-    // See Lv2ControlInputs: the restored values stand until the host writes a port anew.
-    controls.markCurrentValuesSeen();
+    // How the ports and the restored settings are reconciled: see Lv2ControlInputs.
+    controls.adoptAfterRestore();
     return LV2_STATE_SUCCESS;
 }
 

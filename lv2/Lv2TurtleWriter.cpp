@@ -88,6 +88,7 @@ namespace
                                      "@prefix foaf:   <http://xmlns.com/foaf/0.1/> .\n"
                                      "@prefix lv2:    <http://lv2plug.in/ns/lv2core#> .\n"
                                      "@prefix opts:   <http://lv2plug.in/ns/ext/options#> .\n"
+                                     "@prefix pg:     <http://lv2plug.in/ns/ext/port-groups#> .\n"
                                      "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                                      "@prefix rdfs:   <http://www.w3.org/2000/01/rdf-schema#> .\n"
                                      "@prefix state:  <http://lv2plug.in/ns/ext/state#> .\n"
@@ -108,6 +109,11 @@ Lv2TurtleWriter::Lv2TurtleWriter (Identity identityToUse, std::vector<Lv2Paramet
 std::string Lv2TurtleWriter::uiUri() const
 {
     return identity.uri + "#ui";
+}
+
+std::string Lv2TurtleWriter::groupUri (bool input) const
+{
+    return identity.uri + (input ? "#input" : "#output");
 }
 
 std::string Lv2TurtleWriter::presetUri (size_t index) const
@@ -165,7 +171,16 @@ void Lv2TurtleWriter::writeDescription (std::ostream& out) const
     if (withUi)
         out << "    ui:ui <" << uiUri() << "> ;\n";
 
+    out << "    pg:mainInput <" << groupUri (true) << "> ;\n"
+        << "    pg:mainOutput <" << groupUri (false) << "> ;\n";
+
     writePorts (out);
+
+    for (const bool input : { true, false })
+        out << "\n<" << groupUri (input) << ">\n"
+            << "    a pg:" << (input ? "InputGroup" : "OutputGroup") << " , pg:StereoGroup ;\n"
+            << "    lv2:symbol \"" << (input ? "input" : "output") << "\" ;\n"
+            << "    lv2:name \"" << (input ? "Input" : "Output") << "\" .\n";
 
     if (withUi)
         writeUi (out);
@@ -173,19 +188,22 @@ void Lv2TurtleWriter::writeDescription (std::ostream& out) const
 
 void Lv2TurtleWriter::writePorts (std::ostream& out) const
 {
-    const char* const audioPorts[][3] = { { "lv2:InputPort", "in_left", "Left In" },
-                                          { "lv2:InputPort", "in_right", "Right In" },
-                                          { "lv2:OutputPort", "out_left", "Left Out" },
-                                          { "lv2:OutputPort", "out_right", "Right Out" } };
+    const char* const audioPorts[][2] = { { "in_left", "Left In" }, { "in_right", "Right In" }, { "out_left", "Left Out" }, { "out_right", "Right Out" } };
     out << "    lv2:port";
 
     for (std::uint32_t index = audioInLeft; index <= audioOutRight; ++index)
+    {
+        const bool input = index <= audioInRight;
+        const bool left = index == audioInLeft || index == audioOutLeft;
         out << (index == 0 ? " [\n" : " , [\n")
-            << "        a " << audioPorts[index][0] << " , lv2:AudioPort ;\n"
+            << "        a " << (input ? "lv2:InputPort" : "lv2:OutputPort") << " , lv2:AudioPort ;\n"
             << "        lv2:index " << index << " ;\n"
-            << "        lv2:symbol \"" << audioPorts[index][1] << "\" ;\n"
-            << "        lv2:name \"" << audioPorts[index][2] << "\"\n"
+            << "        lv2:symbol \"" << audioPorts[index][0] << "\" ;\n"
+            << "        lv2:name \"" << audioPorts[index][1] << "\" ;\n"
+            << "        pg:group <" << groupUri (input) << "> ;\n"
+            << "        lv2:designation " << (left ? "pg:left" : "pg:right") << "\n"
             << "    ]";
+    }
 
     for (std::uint32_t index = 0; index < (std::uint32_t) parameters.size(); ++index)
     {

@@ -40,6 +40,7 @@ private:
     void writeUi (std::ostream& out) const;
     std::string uiUri() const;
     std::string presetUri (size_t index) const;
+    std::string groupUri (bool input) const;
 
     const Identity identity;
     const std::vector<Lv2ParameterPort> parameters;

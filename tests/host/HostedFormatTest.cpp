@@ -120,6 +120,7 @@ TEST_P (HostedFormat, ToMidSideSwitchedOnThroughTheHostGivesSumAndDifference)
 {
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
+    prepareStereo (*instance);
 
     auto* toMidSide = findParameter (*instance, "To Mid-Side");
     ASSERT_NE (toMidSide, nullptr);
@@ -147,8 +148,10 @@ TEST_P (HostedFormat, EverySwitchCombinationMatchesTheProcessorClassBitForBit)
     const auto portValues = readPortValues (QUORVEL_REFERENCE_PORTS_FILE);
 
     if (GetParam() == Format::lv2)
+    {
         ASSERT_EQ (portValues.size(), (size_t) numCases) << "missing or short " << QUORVEL_REFERENCE_PORTS_FILE
                                                          << ": the test host.RenderReference writes it";
+    }
 
     const auto input = makeInput();
     // All switches off at the default knobs passes the input through untouched.
@@ -159,11 +162,11 @@ TEST_P (HostedFormat, EverySwitchCombinationMatchesTheProcessorClassBitForBit)
         SCOPED_TRACE ("case " + std::to_string (index));
         auto instance = createInstance();
         ASSERT_NE (instance, nullptr);
+        prepareStereo (*instance);
 
-        if (GetParam() == Format::lv2)
-            ASSERT_TRUE (applyPortValues (*instance, portValues[(size_t) index]));
-        else
-            ASSERT_TRUE (applyParameterValues (*instance, makeCase (index)));
+        const bool applied = GetParam() == Format::lv2 ? applyPortValues (*instance, portValues[(size_t) index])
+                                                       : applyParameterValues (*instance, makeCase (index));
+        ASSERT_TRUE (applied);
 
         EXPECT_EQ (firstDifference (renderStereo (*instance, input), reference[(size_t) index]), -1);
     }
@@ -177,6 +180,7 @@ TEST_P (HostedFormat, StateSavedThroughTheHostRestoresIntoASecondInstanceExactly
 
     auto source = createInstance();
     ASSERT_NE (source, nullptr);
+    prepareStereo (*source);
     ASSERT_TRUE (applyParameterValues (*source, saved));
     renderStereo (*source, input);
 
@@ -191,6 +195,7 @@ TEST_P (HostedFormat, StateSavedThroughTheHostRestoresIntoASecondInstanceExactly
     // The restored values are the ones the audio runs on, not only the ones the host shows.
     auto configured = createInstance();
     ASSERT_NE (configured, nullptr);
+    prepareStereo (*configured);
     ASSERT_TRUE (applyParameterValues (*configured, saved));
 
     EXPECT_EQ (firstDifference (renderStereo (*restored, input), renderStereo (*configured, input)), -1);
@@ -295,10 +300,10 @@ TEST_P (HostedFormat, PlaybackStartsAndLocatesClearTheDeltaMemory)
 
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
+    prepareForBlocks (*instance);
     ASSERT_TRUE (applyParameterValues (*instance, fromSampleDelta));
     ScriptedPlayHead playHead;
     instance->setPlayHead (&playHead);
-    prepareForBlocks (*instance);
 
     for (int index = 0; index < (int) std::size (blocks); ++index)
     {
@@ -312,8 +317,8 @@ TEST_P (HostedFormat, PlaybackStartsAndLocatesClearTheDeltaMemory)
 
         auto silentBefore = createInstance();
         ASSERT_NE (silentBefore, nullptr);
-        ASSERT_TRUE (applyParameterValues (*silentBefore, fromSampleDelta));
         prepareForBlocks (*silentBefore);
+        ASSERT_TRUE (applyParameterValues (*silentBefore, fromSampleDelta));
 
         for (int before = 0; before < index; ++before)
             processBlockOf (*silentBefore, before, true);

@@ -294,6 +294,37 @@ TEST_F (Lv2Client, StateIsTheSettingsDocumentAndAgreesWithThePorts)
     EXPECT_EQ (changed->getStringAttribute ("highpass"), "0.7500");
 }
 
+// A host that restores the ports and the state of one save gives each setting twice: exactly in the
+// port, to four decimals in the document. The two agree, and the audio runs on the exact one.
+TEST_F (Lv2Client, PortsRestoredWithTheStateKeepTheirExactValues)
+{
+    const auto setPorts = [] (Lv2TestInstance& instance)
+    {
+        instance.control (quorvel::lv2::fromSampleDeltaPort) = 1.0f;
+        instance.control (quorvel::lv2::softClampLevelPort) = 3.3f;
+        instance.control (quorvel::lv2::dcRemoverPort) = 75.25f;
+    };
+
+    Lv2TestInstance source (host);
+    ASSERT_TRUE (source.isValid());
+    setPorts (source);
+    float left = 0.0f, right = 0.0f;
+    source.runBlock (&left, &right, &left, &right, 1);
+    const auto properties = source.saveProperties();
+
+    // The ports take their values first, as when the host connects its restored controls, and then the state.
+    Lv2TestInstance restored (host);
+    ASSERT_TRUE (restored.isValid());
+    setPorts (restored);
+    ASSERT_EQ (restored.restoreProperties (properties), 0);
+
+    Lv2TestInstance configured (host);
+    ASSERT_TRUE (configured.isValid());
+    setPorts (configured);
+    const auto input = makeInput();
+    EXPECT_EQ (firstDifference (render (restored, input), render (configured, input)), -1);
+}
+
 TEST_F (Lv2Client, StateRestoresTheSettingsDocumentByteForByteWithUnknownAttributes)
 {
     Lv2TestInstance instance (host);
