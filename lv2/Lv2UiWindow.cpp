@@ -8,10 +8,10 @@ Lv2UiWindow::Lv2UiWindow (std::unique_ptr<juce::AudioProcessorEditor> editorToHo
     : editor (std::move (editorToHold))
     , hostResize (hostResizeToUse)
 {
-    // The keyboard stays with the host: nothing here asks for it.
+    // The keyboard stays with the host: nothing here asks for it, and a click does not bring the window to
+    // the front, which would take the keyboard.
     setWantsKeyboardFocus (false);
     setOpaque (true);
-    setBroughtToFrontOnMouseClick (true);
 
     editor->setScaleFactor (scale);
     const auto area = editorArea();

@@ -137,6 +137,22 @@ saved_values() {
     python3 "$here/ardour_session.py" values "$session_file" "$1"
 }
 
+# Ardour's main window title begins with "*" while the session has changes that are not saved.
+session_modified() {
+    xdotool search --name '^\*tranzel' >/dev/null 2>&1
+}
+
+session_saved() {
+    ! session_modified
+}
+
+expect_modified() {
+    local format="$1" what="$2"
+    wait_until "Ardour to mark the session modified" 10 session_modified ||
+        fail "$format: $what: Ardour does not mark the session modified"
+    say "$format: $what: Ardour marked the session modified"
+}
+
 expect_saved() {
     local format="$1" what="$2" expected="$3" values
     values="$(saved_values "$format")" || fail "$format: cannot read what Ardour saved"
@@ -163,10 +179,12 @@ for format in VST3 LV2; do
     expect_shown "$editor" "$format-to-mid-side" "$format: To Mid-Side clicked" toms=1
     save_with_shortcut "$format"
     expect_saved "$format" "To Mid-Side clicked" toms=1
+    wait_until "Ardour to show the session saved" 10 session_saved || fail "$format: Ardour shows the saved session modified"
 
     click_at "$editor" "${from_sample_delta[@]}"
     drag_up "$editor" "${soft_clamp_level[@]}" "$drag_pixels"
     expect_shown "$editor" "$format-soft-clamp" "$format: Soft-clamp Level dragged" toms=1 fromdelt=1 clamplev=0.7
+    expect_modified "$format" "Soft-clamp Level dragged"
     save_with_shortcut "$format"
     expect_saved "$format" "Soft-clamp Level dragged" clamplev=0.7
 done
