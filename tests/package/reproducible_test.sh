@@ -21,7 +21,7 @@ make_release() {
     mkdir -p "$(dirname "$clone")"
     git clone -q --no-checkout "$source_tree" "$clone" && git -C "$clone" checkout -q --detach "$commit" ||
         fail "cannot clone $commit into $clone"
-    echo "== scripts/package.sh in $clone ($(date -u +%H:%M:%S))"
+    echo "== scripts/package.sh in $clone ($(date -u +%H:%M:%S))" >&2
     "$clone/scripts/package.sh" >"$clone.log" 2>&1 || {
         tail -n 40 "$clone.log"
         fail "scripts/package.sh failed in $clone"
