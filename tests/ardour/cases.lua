@@ -1,3 +1,7 @@
+-- SPDX-FileCopyrightText: 2026 Quorvel
+--
+-- SPDX-License-Identifier: GPL-3.0-or-later
+
 -- The parameter settings that the session test renders, each on a track of its own, with the values
 -- in Ardour's units for the plug-in's controls (0 to 1 for every one of them). A case with `located`
 -- is rendered a second time by the same plug-in, from that frame to the end, right after its first

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the release's Debian package with apt into a minimal Debian of the machine's own release
 # (debootstrap's minbase: nothing installed but what apt itself needs) and runs it there, so that every
 # library the binaries need, linked or opened at run time, must come from the package's dependencies:

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes the release twice from the tree's last commit, each time with scripts/package.sh in a fresh clone,
 # the two clones in folders of different names and depths and made one after the other, and requires the
 # two .deb and the two .tar.gz to be the same to the byte. When they differ, diffoscope shows where.
