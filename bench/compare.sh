@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the side-by-side comparisons: through JUCE's LV2 hosting (processBlock), through our own lilv host
 # (run() alone), then Debian's lv2bench on our LV2 bundle.
 # Usage: bench/compare.sh BUILD_DIR [LV2_BUNDLE]   (a build configured with -DQUORVEL_BUILD_BENCHMARKS=ON;

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Profiles our LV2 inside the lilv host (QuorvelLv2RunTimer) with perf, and splits the time of run()
 # into our processBlock and the rest, which is the LV2 client (its copies of the ports, the control
 # ports and the transport events).

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what the benchmarks need beyond the test run's packages: the other LV2 plug-ins that the
 # side-by-side comparisons load (x42's stereo routing with its no-op and mid/side settings, swh's and
 # mda's mid/side plug-ins, Calf's stereo tools), lilv's headers for the run()-timing host, and perf

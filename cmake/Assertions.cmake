@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Keeps JUCE's assertions, and the standard assert, in a build of any type: the sanitizer stage of the
 # test run uses it, so that a jassert that fails while the tests run fails them (the tests' main turns
 # JUCE's "JUCE Assertion failure" log message into a failure).

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Compiles through ccache when it is installed and no other compiler launcher was given.
 #
 # The settings let a clone in any other folder reuse what an earlier clone compiled: paths under the

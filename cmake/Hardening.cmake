@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Debian's hardening flags, as dpkg-buildflags gives them with every hardening feature on: the stack
 # protector for functions with arrays or addresses taken, checked string and memory functions
 # (_FORTIFY_SOURCE, which needs optimisation, so not in Debug), format-string checks, and a read-only

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Helpers for JUCE's own module sources as this build compiles them.
 
 # The given JUCE modules and every JUCE module they need, directly or through others.

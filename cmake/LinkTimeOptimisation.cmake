@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Link-time optimisation of the plug-in's own code in Release builds, so that the compiler can look
 # from the base's per-frame loop into the effect's hook and into the parameters it reads.
 #

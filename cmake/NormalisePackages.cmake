@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by CPack after it made each package (CPACK_POST_BUILD_SCRIPTS): packs the files again so that
 # nothing of the moment or the machine that made them stays in the package. Every member gets the time
 # SOURCE_DATE_EPOCH (the commit's time, which scripts/package.sh sets; otherwise the time the build was

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Linux release, made by CPack from the build's install rules (scripts/package.sh runs it):
 #
 # - a Debian package, quorvel-tranzel_<version>-<revision>_<arch>.deb, that installs the VST3 into

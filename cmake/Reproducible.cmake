@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds that do not depend on where the tree or the build folder is: paths that reach the binaries
 # (__FILE__ in JUCE's messages, debug information) are written relative to the source tree, as Debian's
 # builds write them. With SOURCE_DATE_EPOCH set (scripts/package.sh sets it from the commit), GCC also

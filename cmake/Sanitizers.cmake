@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Applies QUORVEL_SANITIZERS to every target of the build, JUCE's modules included, so that
 # instrumented and uninstrumented code never mix in one binary.
 if(QUORVEL_SANITIZERS)

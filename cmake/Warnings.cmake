@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The project's warnings: JUCE's recommended set and -Wfloat-equal, which JUCE 8's set has and JUCE 7's
 # lacks, so that the code gets the same warnings from either. JUCE's headers are system headers to the
 # targets that use this, so that what they warn about inside JUCE's own code stays out of the build's

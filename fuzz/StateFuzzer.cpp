@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Restores arbitrary bytes as a settings document, then saves, restores the save again and processes
 // a block. Any crash, sanitizer report or broken property below is a finding.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes value texts for every translation with arbitrary values, ranges, units and mode names, and reads
 // arbitrary typed text back. Any crash, sanitizer report, text beyond the fixed buffer's 49 bytes or typed
 // value outside 0 to 1 is a finding.

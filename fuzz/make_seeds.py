@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the hand-made seeds of the fuzzers. For the state fuzzer (fuzz/corpus/state): the shapes that
 a restore must reject and documents with hostile contents; the seeds named saved-* are real saves of
 the plug-in and are not written here. For the value-text fuzzer (fuzz/corpus/valuetext): one input per

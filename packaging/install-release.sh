@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs Quorvel Tranzel from this unpacked release into the user's own folders, no root needed:
 #   ./install.sh              the VST3 into ~/.vst3, the LV2 into ~/.lv2, the Standalone application as
 #                             ~/.local/bin/quorvel-tranzel with a desktop entry and an icon

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Gives every file of the project that has none yet its licence and copyright in the REUSE form: an
 # SPDX header where the file can take a comment, and .reuse/dep5 for pictures, data and the formats that
 # cannot. Safe to run again after new files arrive; `reuse lint` then checks the whole tree.

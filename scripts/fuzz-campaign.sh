@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A long fuzzing campaign with random seeds: every fuzzer side by side, each for the given minutes
 # (default 30), at low priority. Builds the fuzzers as scripts/test.sh does, in the same build folder.
 #

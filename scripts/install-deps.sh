@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs every Debian package that building, installing and testing the plug-in needs, and any
 # further packages named as arguments. Safe to run again: only what is missing is installed.
 set -euo pipefail

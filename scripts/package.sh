@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the plug-in in Release and makes the Linux release from it: the Debian package and the archive
 # for other distributions (cmake/Packaging.cmake), in build/package/packages/. The same commit gives the
 # same two files, byte for byte, wherever and whenever it is made.

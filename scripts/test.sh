@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is needed, builds everything and runs every test. Fails when any test fails or none ran.
 set -euo pipefail
 

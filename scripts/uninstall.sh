@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Removes what scripts/install.sh installed into the user's plug-in folders; the folders themselves stay.
 set -euo pipefail
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # A dummy JACK server of a test's own (no sound card), sourced by the tests that run one.
 #

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times our LV2 build and other LV2 plug-ins that do the same jobs through one host (JUCE's LV2 hosting),
 // on the same stereo noise and on silence, in 512-frame blocks at 48 kHz, and prints the cost per frame
 // and the ratio to ours. Each plug-in's parameters are set through the host.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An LV2 host on lilv that times nothing but each plug-in's run(): our built LV2 and other LV2 plug-ins
 // that do the same jobs, in one process, with the same passes over the same stereo input in fixed-size
 // blocks. It offers what a full LV2 host does (URID map and unmap, the options feature with the block

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The built VST3 and LV2 in Ardour 7, without a display or a sound card: a session with a stereo test
 # signal on one track per format and parameter setting, rendered through the plug-in, saved, reopened
 # in a second Ardour process and rendered again; then every render is checked sample by sample.

@@ -1,3 +1,7 @@
+-- SPDX-FileCopyrightText: 2026 Quorvel
+--
+-- SPDX-License-Identifier: GPL-3.0-or-later
+
 -- The parameter settings that the session test renders, each on a track of its own, with the values
 -- normalised as the VST3's controls take them (0 to 1 for every one of them); the LV2's controls take
 -- them in the parameters' own units (cases.units). A case with `located`

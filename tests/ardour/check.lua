@@ -1,3 +1,7 @@
+-- SPDX-FileCopyrightText: 2026 Quorvel
+--
+-- SPDX-License-Identifier: GPL-3.0-or-later
+
 -- Checks, sample by sample, what the session test rendered: every render against a model of the
 -- plug-in's signal chain, the LV2 against the VST3, and the reopened session against the one that was
 -- saved. Pure Lua; it runs in ardour7-lua only because that is the Lua interpreter at hand. Exits 1 at

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by gdb on a core after its backtrace: marks each frame of the dying thread that lies in a
 # library inside one of the bundles named in QUORVEL_BUNDLES (colon-separated folders).
 import os

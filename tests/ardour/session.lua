@@ -1,3 +1,7 @@
+-- SPDX-FileCopyrightText: 2026 Quorvel
+--
+-- SPDX-License-Identifier: GPL-3.0-or-later
+
 -- Runs in ardour7-lua. "create" makes a session with one stereo track per format and case: the test
 -- signal as a region, the plug-in as the track's first processor, its parameters set through Ardour's
 -- controls; it renders every track through its plug-in and saves. "reopen" loads the saved session

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Ardour's GUI with the VST3's and the LV2's plug-in windows open side by side, at $scale x 100 %. Sourced
 # by gui_host_test.sh.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Helpers of the editor-in-Ardour test: edits and reads Ardour's session file, and speaks OSC.
 
 ardour_session.py open-windows SESSION_FILE PLUGIN_NAME SPACING

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The built editors in real hosts' windows, driven through X events as a user drives them, on a virtual
 # display of the test's own:
 #   ardour-100, ardour-200: Ardour 7's GUI at 100 % or 200 % on its "None (Dummy)" backend, with one

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the editor-in-a-host test: a virtual display of the test's own, polling, window lookup,
 # captures and picture comparison. Sourced by gui_host_test.sh, which sets $work.
 

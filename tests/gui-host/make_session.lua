@@ -1,3 +1,7 @@
+-- SPDX-FileCopyrightText: 2026 Quorvel
+--
+-- SPDX-License-Identifier: GPL-3.0-or-later
+
 -- Runs in ardour7-lua: makes a session with two stereo tracks, "VST3" and "LV2", each with the plug-in
 -- in that format as its first processor, and saves it.
 --

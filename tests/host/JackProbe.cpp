@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plays a known stereo signal into the two input ports of a JACK client and records its two output ports,
 // then checks that the recorded frames are what the effect makes of the frames that went in (all switches
 // off: the input, held within the input clamp). Usage: QuorvelJackProbe "<client name>"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the built LV2 bundle with lilv, the library most LV2 hosts use: the bundle's Turtle must load
 # without a complaint, describe the plug-in under its URI and name, and declare a stereo pair of audio ports;
 # and it must be valid against the LV2 schemas (lv2_validate).

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the built Standalone application on a JACK server of its own (the dummy backend, no sound card):
 # the application must register two input and two output ports, and a probe client plays a signal into
 # its inputs and checks that its outputs carry that signal as the effect processed it. The application's

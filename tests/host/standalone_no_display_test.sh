@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Standalone application where it cannot open a window: with no X display named, with one named that
 # does not exist, and with a display but without the X library that JUCE opens for it (hidden by a bind
 # mount in a mount namespace of the test's own, which needs root; skipped otherwise). Each time it must

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Standalone application takes the display's scale itself. On Linux JUCE reads it from the desktop's
 # settings (GNOME's scaling-factor through gsettings, which this test keeps in a settings file of its own)
 # or else from the display's dpi, on a desktop whose window manager announces its work area (set here by

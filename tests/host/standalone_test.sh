@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the built Standalone application as a new user would, waits for its window, checks that it is
 # still running a few seconds later, then quits it through JUCE's own quit path (SIGINT, as Ctrl-C in a
 # terminal) and expects a clean exit. Runs under the caller's X display, or a virtual one when there is none.

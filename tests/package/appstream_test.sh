@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the installed AppStream metadata as a software centre reads it: appstreamcli accepts it without
 # a warning, it names this release, the licence and a screenshot, and it launches the installed desktop
 # entry, whose StartupWMClass is the class of the Standalone's window (standalone_test.sh checks that).

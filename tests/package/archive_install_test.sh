@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Unpacks the release archive and runs its install script as a user would, with an empty HOME of the
 # test's own: the three artefacts, the desktop entry and the icon must land in the user's folders, and
 # the binaries must be the archive's stripped ones.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Removes the release that archive_install_test.sh installed, with the archive's own script: the HOME that
 # was empty before installing must be empty again.
 set -uo pipefail

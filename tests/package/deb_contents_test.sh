@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks what the Debian package says of itself and where it puts its files: its name and version, the
 # dependencies that dpkg-shlibdeps read from the binaries and those that JUCE opens at run time, the
 # three artefacts in the system's plug-in and program folders, stripped, the icons at the icon theme's

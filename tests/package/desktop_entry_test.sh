@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks an installed desktop entry: desktop-file-validate accepts it, the command that it starts is the
 # installed Standalone application, and its icon is where the desktop's icon theme looks for it.
 set -uo pipefail

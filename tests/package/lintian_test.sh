@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs lintian on the release's Debian package: no error may remain, no warning but the ones named
 # below, each of which docs/testing.md explains, and no hardening tag at any level (the binaries are built
 # with Debian's hardening flags, cmake/Hardening.cmake).

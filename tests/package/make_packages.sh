@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes the release packages from the build folder with CPack, as scripts/package.sh does, and prints
 # their sizes beside those of the built binaries that they hold stripped.
 set -euo pipefail

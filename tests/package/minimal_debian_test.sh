@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the release's Debian package with apt into a minimal Debian of the machine's own release
 # (debootstrap's minbase: nothing installed but what apt itself needs) and runs it there, so that every
 # library the binaries need, linked or opened at run time, must come from the package's dependencies:
@@ -11,8 +16,8 @@
 # private mount namespace); where that or debootstrap is missing, or the source cannot be reached, the
 # test is skipped with the reason.
 #
-# Arguments: the folder with the packages, the build folder, the source tree, the host test's filter,
-# the LV2 URI and the version.
+# Arguments: the folder with the packages, the build folder, the source tree, the host test program and
+# its filter, the LV2 URI and the version.
 set -uo pipefail
 
 
@@ -28,7 +33,7 @@ fail() {
 # The part that runs in a mount namespace of its own (see below).
 if [ "${1:-}" = --inside ]; then
     shift
-    root="$1" deb="$2" cache="$3" build="$4" source_tree="$5" host_filter="$6" lv2_uri="$7" version="$8"
+    root="$1" deb="$2" cache="$3" build="$4" source_tree="$5" host_tests="$6" host_filter="$7" lv2_uri="$8" version="$9"
     in_root() {
         chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@"
     }
@@ -72,7 +77,6 @@ if [ "${1:-}" = --inside ]; then
     # which the package brought; GoogleTest's shared library, if it links one, comes along from the machine.
     test_libraries="$root/opt/quorvel-test-libraries"
     mkdir -p "$test_libraries"
-    host_tests="$build/tests/host/QuorvelHostTests"
     ldd "$host_tests" | awk '/libgtest|libgmock/ { print $3 }' | xargs -r cp -t "$test_libraries"
     home="$(mktemp -d)"
     echo "== JUCE's hosting loads both plug-ins, renders the reference cases and opens their editors"
@@ -102,9 +106,10 @@ fi
 packages="$1"
 build="$2"
 source_tree="$3"
-host_filter="$4"
-lv2_uri="$5"
-version="$6"
+host_tests="$4"
+host_filter="$5"
+lv2_uri="$6"
+version="$7"
 
 [ "$(id -u)" -eq 0 ] || skip "installing into a minimal Debian needs root (debootstrap, chroot, mounts)"
 command -v debootstrap >/dev/null || skip "debootstrap is not installed (scripts/install-deps.sh installs it)"
@@ -167,4 +172,4 @@ cp "$deb" "$root/root/"
 # The rest runs in a mount namespace of its own: the mounts into the minimal system end with it, and
 # nothing mounted there is ever seen (or removed) from outside.
 unshare -m --propagation private bash "$0" --inside "$root" "$(basename "$deb")" "$cache" "$build" "$source_tree" \
-    "$host_filter" "$lv2_uri" "$version"
+    "$host_tests" "$host_filter" "$lv2_uri" "$version"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every library that the binaries name without linking it, which JUCE opens with dlopen and which
 # dpkg-shlibdeps therefore cannot see, must be in the packaging's table of opened libraries, where each
 # has its package and the reason why the package depends on it, recommends it or does without it.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes the release twice from the tree's last commit, each time with scripts/package.sh in a fresh clone,
 # the two clones in folders of different names and depths and made one after the other, and requires the
 # two .deb and the two .tar.gz to be the same to the byte. When they differ, diffoscope shows where.
@@ -21,7 +26,7 @@ make_release() {
     mkdir -p "$(dirname "$clone")"
     git clone -q --no-checkout "$source_tree" "$clone" && git -C "$clone" checkout -q --detach "$commit" ||
         fail "cannot clone $commit into $clone"
-    echo "== scripts/package.sh in $clone ($(date -u +%H:%M:%S))"
+    echo "== scripts/package.sh in $clone ($(date -u +%H:%M:%S))" >&2
     "$clone/scripts/package.sh" >"$clone.log" 2>&1 || {
         tail -n 40 "$clone.log"
         fail "scripts/package.sh failed in $clone"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Unpacks the one Debian package of the release into an empty folder, as dpkg would install it under /.
 set -euo pipefail
 
