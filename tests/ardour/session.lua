@@ -233,7 +233,12 @@ local function create ()
 			for _, parameter in ipairs (cases.parameters) do
 				controls[parameter.label]:set_value (case[parameter.id], PBD.GroupControlDisposition.NoGroup)
 			end
-			if case.automated then
+			if case.automated and case.automated.id == "bypass" then
+				local bypass = cases.bypass[format.name]
+				local control = controls[bypass.label]
+				assert (control, format.name .. ": Ardour shows no control \"" .. bypass.label .. "\"")
+				automate (control, bypass.off, { frame = case.automated.frame, value = bypass.on })
+			elseif case.automated then
 				automate (controls[label_of (case.automated.id)], case[case.automated.id], case.automated)
 			end
 			tracks[#tracks + 1] = { format = format, case = case, track = track, plugin = processor, signal = signal }
