@@ -477,17 +477,15 @@ void TranzelAudioProcessor::runFadingChains (float* left, float* right, int numS
         const int length = juce::jmin (fadeFrames, numSamples - start);
         float* const outputs[] = { left + start, right != nullptr ? right + start : nullptr };
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            std::copy (outputs[channel], outputs[channel] + length, fadeInput[channel]);
-
         // What is heard is the oldest chain, handed over to each later one as far as its fade has come:
-        // a change during a fade starts from what is heard at that moment.
+        // a change during a fade starts from what is heard at that moment. Each fading chain runs on a
+        // copy of the clamped input, which the chain in force then processes in place.
         for (int k = 0; k < numFadingChains; ++k)
         {
             auto& target = k == 0 ? fadeHeard : fadeLayer;
 
             for (int channel = 0; channel < numChannels; ++channel)
-                std::copy (fadeInput[channel], fadeInput[channel] + length, target[channel]);
+                std::copy (outputs[channel], outputs[channel] + length, target[channel]);
 
             swapMemory (fadingChains[k].memory);
             runChain (fadingChains[k].modes, target[0], right != nullptr ? target[1] : nullptr, length);

@@ -176,10 +176,9 @@ private:
     static constexpr int maxFadingChains = 3;
     FadingChain fadingChains[maxFadingChains];
     int numFadingChains = 0;
-    // The clamped input that every chain of a fade reads, what is heard of the fading chains so far, and
-    // the output of the next one, a few dozen frames at a time.
-    static constexpr int fadeFrames = 128;
-    float fadeInput[2][fadeFrames] = {};
+    // What is heard of the fading chains so far, and the output of the next one, a few hundred frames at
+    // a time.
+    static constexpr int fadeFrames = 256;
     float fadeHeard[2][fadeFrames] = {};
     float fadeLayer[2][fadeFrames] = {};
 

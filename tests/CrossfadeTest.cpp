@@ -40,7 +40,8 @@ Stereo quadratureSine()
     return s;
 }
 
-/** Two unrelated tones, 0.3 at 440 Hz on the left and 0.2 at 660 Hz on the right. */
+/** Two unrelated tones, 0.3 at 440 Hz on the left and 0.2 at 660 Hz on the right, both at their peaks
+    where the first change falls. */
 Stereo twoTones()
 {
     Stereo s { std::vector<float> (totalFrames), std::vector<float> (totalFrames) };
@@ -48,8 +49,8 @@ Stereo twoTones()
     for (int i = 0; i < totalFrames; ++i)
     {
         const double t = i / sampleRate;
-        s.left[(size_t) i] = (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t));
-        s.right[(size_t) i] = (float) (0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 660.0 * t));
+        s.left[(size_t) i] = (float) (0.3 * std::cos (2.0 * juce::MathConstants<double>::pi * 440.0 * t));
+        s.right[(size_t) i] = (float) (0.2 * std::cos (2.0 * juce::MathConstants<double>::pi * 660.0 * t));
     }
 
     return s;
@@ -75,6 +76,8 @@ struct Case
 {
     const char* name;
     std::vector<Setting> settings; // the first from frame 0, the others at changes, each at a block's start
+    // When the output is the new setting's alone, counted from the last change.
+    int settledAfterMs = 10;
 };
 
 /** Renders the signal in blocks of 64 with the settings written between blocks, through a processor
@@ -146,6 +149,8 @@ const Case cases[] = {
     { "From Mid-Side for To Mid-Side 5 ms into its fade", { { 0, 0, false }, { changeFrame, toMs, false }, { changeFrame + 4 * blockSize, fromMs, false } } },
     { "To Mid-Side off and on again during its fade", { { 0, toMs, false }, { changeFrame, 0, false }, { changeFrame + 2 * blockSize, toMs, false } } },
     { "Three changes in 4 ms", { { 0, 0, false }, { changeFrame, toMs, false }, { changeFrame + blockSize, fromMs | toDelta, false }, { changeFrame + 3 * blockSize, fromDelta, false } } },
+    // Three fades at once are the most: the fourth change waits for the first fade to end.
+    { "Four changes in 4 ms", { { 0, 0, false }, { changeFrame, toMs, false }, { changeFrame + blockSize, fromMs, false }, { changeFrame + 2 * blockSize, toMs, false }, { changeFrame + 3 * blockSize, fromMs, false } }, 20 },
     { "Bypass on", { { 0, toMs, false }, { changeFrame, toMs, true } } },
     { "Bypass off", { { 0, toMs, true }, { changeFrame, toMs, false } } },
     { "Bypass on and off again during its fade", { { 0, fromMs, false }, { changeFrame, fromMs, true }, { changeFrame + 3 * blockSize, fromMs, false } } },
@@ -199,7 +204,7 @@ TEST (Crossfade, AfterTheFadeAModeWithoutMemoryGivesWhatItGivesFromTheStart)
         SCOPED_TRACE (c.name);
         const auto output = render (input, c.settings);
         const auto steady = render (input, { { 0, last.switches, last.bypassed } });
-        const int settled = last.frame + 10 * msFrames;
+        const int settled = last.frame + c.settledAfterMs * msFrames;
 
         EXPECT_TRUE (std::equal (output.left.begin() + settled, output.left.end(), steady.left.begin() + settled));
         EXPECT_TRUE (std::equal (output.right.begin() + settled, output.right.end(), steady.right.begin() + settled));
@@ -223,7 +228,7 @@ TEST (Crossfade, AfterTheFadeTheOutputIsThatOfAnInstantChange)
 
         const auto output = render (input, c.settings);
         const auto expected = c.settings.back().bypassed ? input : render (input, effectOnly, false);
-        const int settled = c.settings.back().frame + 10 * msFrames;
+        const int settled = c.settings.back().frame + c.settledAfterMs * msFrames;
 
         EXPECT_TRUE (std::equal (output.left.begin() + settled, output.left.end(), expected.left.begin() + settled));
         EXPECT_TRUE (std::equal (output.right.begin() + settled, output.right.end(), expected.right.begin() + settled));

@@ -7,7 +7,8 @@
 -- them in the parameters' own units (cases.units). A case with `located`
 -- is rendered a second time by the same plug-in, from that frame to the end, right after its first
 -- render: to the plug-in a jump of the play head while it plays. A case with `automated` switches one
--- parameter to a new value by Ardour's automation at that frame, in the middle of the render.
+-- parameter to a new value by Ardour's automation at that frame, in the middle of the render; the id
+-- "bypass" stands for the host's bypass control, switched on.
 local cases = {
 	{ name = "off",                       toms = 0, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.25, highpass = 0.75 },
 	{ name = "to-mid-side",               toms = 1, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5 },
@@ -23,6 +24,16 @@ local cases = {
 	-- The switch fades over 10 ms: no step in the rendered file.
 	{ name = "to-mid-side-automated",     toms = 0, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5,
 	  automated = { id = "toms", frame = 24000, value = 1 } },
+	-- Ardour's own bypass (VST3's "Bypass" parameter, LV2's "Enabled" port) by automation: the output
+	-- fades to the input over 10 ms.
+	{ name = "bypass-automated",          toms = 1, fromms = 0, todelta = 0, fromdelt = 0, clamplev = 0.5,  highpass = 0.5,
+	  automated = { id = "bypass", frame = 24000 } },
+}
+
+-- The host's bypass control in each format, with its value while not bypassed and while bypassed.
+cases.bypass = {
+	VST3 = { label = "Bypass", off = 0, on = 1 },
+	LV2 = { label = "Enabled", off = 1, on = 0 },
 }
 
 -- The session's sample rate and the length of the test signal, in frames.

@@ -198,13 +198,14 @@ local function largest_step (x, from, to)
 	return largest
 end
 
--- A render in which automation switches a mode without memory: up to the switch the output is the
--- model's before it, from the fade's end on the model's after it, and within 30 ms of the switch no
--- step is larger than 1.1 times the largest in the 50 ms before the switch or after those 30 ms.
+-- A render in which automation switches a mode without memory, or switches the host's bypass on: up to
+-- the switch the output is the model's before it, from the fade's end on the model's after it (or the
+-- input), and within 30 ms of the switch no step is larger than 1.1 times the largest in the 50 ms
+-- before the switch or after those 30 ms. The first `settling` frames may fade in from elsewhere.
 local fade_frames = 0.01 * cases.rate
 local ms = cases.rate // 1000
 
-local function check_automated_render (label, case, render, first, level)
+local function check_automated_render (label, case, render, first, level, settling)
 	if first ~= 0 then
 		fail (label .. ": an automated case is rendered from its start only")
 	end
@@ -212,11 +213,16 @@ local function check_automated_render (label, case, render, first, level)
 	for key, value in pairs (case) do
 		after[key] = value
 	end
-	after[case.automated.id] = case.automated.value
+	local bypassed = case.automated.id == "bypass"
+	if not bypassed then
+		after[case.automated.id] = case.automated.value
+	end
 	if case.todelta >= 0.5 or case.fromdelt >= 0.5 or after.todelta >= 0.5 or after.fromdelt >= 0.5 then
 		fail (label .. ": an automated case switches between modes without memory only")
 	end
-	local model_before, model_after = new_chain (case, level), new_chain (after, level)
+	-- Bypassed, the output is the host's input.
+	local model_before = new_chain (case, level)
+	local model_after = bypassed and function (x1, x2) return x1, x2 end or new_chain (after, level)
 	local l, r, out = render.input[1], render.input[2], render.output
 	if #out[1] ~= #l or #out[2] ~= #l then
 		fail (string.format ("%s: %d input frames, %d/%d output frames", label, #l, #out[1], #out[2]))
@@ -225,7 +231,7 @@ local function check_automated_render (label, case, render, first, level)
 	for n = 1, #l do
 		local before_left, before_right = model_before (l[n], r[n])
 		local after_left, after_right = model_after (l[n], r[n])
-		if not switched and (out[1][n] ~= before_left or out[2][n] ~= before_right) then
+		if not switched and n > settling and (out[1][n] ~= before_left or out[2][n] ~= before_right) then
 			switched = n
 		end
 		if switched and n >= switched + fade_frames and (out[1][n] ~= after_left or out[2][n] ~= after_right) then
@@ -286,19 +292,25 @@ for _, case in ipairs (cases) do
 			-- Ardour runs an LV2 for one block of silence when it has restored it in a session that it opens,
 			-- with the restored settings: the reopened LV2's ramp has arrived before its first render.
 			local reopened_level = format == "LV2" and arrived or run.level
+			-- That block runs the LV2 with its "Enabled" port as the session saved it, where bypass automation
+			-- left it: bypassed. Its render then starts with the fade from the input to the effect.
+			local starts_bypassed = format == "LV2" and case.automated and case.automated.id == "bypass"
 			local check = case.automated and check_automated_render or check_render
-			local result = check (key, case, saved, run.first, run.level)
-			check (key .. " (reopened)", case, restored, run.first, reopened_level)
-			local same_start = reopened_level == run.level or case.fromdelt < 0.5 or case.todelta >= 0.5
+			local result = check (key, case, saved, run.first, run.level, 0)
+			check (key .. " (reopened)", case, restored, run.first, reopened_level, starts_bypassed and fade_frames or 0)
+			local same_start = not starts_bypassed and (reopened_level == run.level or case.fromdelt < 0.5 or case.todelta >= 0.5)
 			if same_start then
 				check_same (key .. " (reopened)", run.first, restored, saved, "the saved session")
 			end
-			if format ~= "VST3" then
+			-- Ardour runs an LV2 up to an automation event of its "Enabled" port and on from there, where
+			-- JUCE's VST3 client takes a parameter's change at the start of the block that holds it.
+			local same_as_vst3 = format ~= "VST3" and not starts_bypassed
+			if same_as_vst3 then
 				check_same (key, run.first, saved, created["VST3 " .. case.name .. " " .. run.first], "the VST3")
 			end
 			print (string.format ("%-47s %d frames, %s, %s%s", key, #saved.output[1], result,
-				same_start and "same after reopening" or "reopened with its ramp arrived",
-				format ~= "VST3" and ", same as the VST3" or ""))
+				same_start and "same after reopening" or starts_bypassed and "reopened bypassed" or "reopened with its ramp arrived",
+				same_as_vst3 and ", same as the VST3" or ""))
 		end
 	end
 end

@@ -246,7 +246,12 @@ local function create ()
 			for _, parameter in ipairs (cases.parameters) do
 				controls[parameter.label]:set_value (control_value (format, parameter.id, case[parameter.id]), PBD.GroupControlDisposition.NoGroup)
 			end
-			if case.automated then
+			if case.automated and case.automated.id == "bypass" then
+				local bypass = cases.bypass[format.name]
+				local control = controls[bypass.label]
+				assert (control, format.name .. ": Ardour shows no control \"" .. bypass.label .. "\"")
+				automate (control, bypass.off, { frame = case.automated.frame, value = bypass.on })
+			elseif case.automated then
 				local id = case.automated.id
 				automate (controls[label_of (id)], control_value (format, id, case[id]),
 					{ frame = case.automated.frame, value = control_value (format, id, case.automated.value) })

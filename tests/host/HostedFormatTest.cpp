@@ -389,8 +389,12 @@ TEST_P (HostedFormat, TheHostsBypassFadesToTheInputAndBack)
             }
         }
 
+        // Half-way through the fade the output has not yet arrived where it goes.
         if (changed)
-            EXPECT_NE (buffer.getSample (0, fadeFrames / 2), bypassed ? input.getSample (0, fadeFrames / 2) : input.getSample (0, fadeFrames / 2) + input.getSample (1, fadeFrames / 2));
+        {
+            const float l = input.getSample (0, fadeFrames / 2), r = input.getSample (1, fadeFrames / 2);
+            EXPECT_NE (buffer.getSample (0, fadeFrames / 2), bypassed ? l : l + r);
+        }
     }
 }
 
