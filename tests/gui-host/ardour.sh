@@ -194,6 +194,11 @@ large="$((555 * scale))x$((405 * scale))"
 for format in VST3 LV2; do
     top="$(find_window "$format")"
     editor="$(deepest_child "$top")"
+    # The corner, from the widened window at 100 % to 125 %: the design's proportions at the new height.
+    drag_corner "$editor" 71 68
+    check_exact_size "$editor" "$format dragged to 125 %" "$((463 * scale))x$((338 * scale))"
+    # shellcheck disable=SC2086
+    expect_shown "$editor" "$format-125" "$format: at 125 % by the corner" ${shown_state[$format]}
     choose_size "$editor" 150 "$format"
     check_exact_size "$editor" "$format at 150 %" "$large"
     # shellcheck disable=SC2086 # the state is a list of words

@@ -101,7 +101,10 @@ case " $values " in
     *) fail "LV2 in jalv: the saved state holds $values" ;;
 esac
 
-# The user's size: 150 % from the size menu, which jalv's window takes.
+# The user's sizes: 125 % by the editor's corner and 150 % from the size menu, which jalv's window takes.
+drag_corner "$editor" 93 68
+check_exact_size "$editor" "LV2 in jalv dragged to 125 %" "$((463 * scale))x$((338 * scale))"
+expect_shown "$editor" "jalv-125" "LV2 in jalv: at 125 % by the corner" toms=1 fromdelt=1 clamplev=0.7
 choose_size "$editor" 150 "LV2 in jalv"
 check_exact_size "$editor" "LV2 in jalv at 150 %" "$((555 * scale))x$((405 * scale))"
 expect_shown "$editor" "jalv-150" "LV2 in jalv: at 150 %" toms=1 fromdelt=1 clamplev=0.7
