@@ -3,6 +3,8 @@
 
 #include "HostKeyboardFocus.h"
 
+#include "ScopedXErrorTrap.h"
+
 #include <vector>
 
 using namespace juce;
@@ -10,6 +12,25 @@ using namespace juce;
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
+// How far ahead of the X server's clock the editor's window dates JUCE's focus requests: about 12 days.
+// The server reads a 32-bit time as the nearer of its past and future, so the lead stays under half the
+// clock's 49.7-day wrap; it is renewed long before it runs out.
+constexpr unsigned long focusRequestLead = 1ul << 30;
+constexpr uint32 renewAfterMs = 24u * 60u * 60u * 1000u;
+
+::Display* display()
+{
+    return XWindowSystem::getInstance()->getDisplay();
+}
+
+void logFailure ([[maybe_unused]] const char* what, ScopedXErrorTrap& trap)
+{
+    if ([[maybe_unused]] const auto error = trap.firstError(); error != 0)
+    {
+        DBG ("HostKeyboardFocus: " << what << " failed with X error " << error << " (request " << trap.failedRequest() << ")");
+    }
+}
+
 struct TreeLinks
 {
     ::Window root = 0;
@@ -17,13 +38,13 @@ struct TreeLinks
     std::vector<::Window> children;
 };
 
-TreeLinks linksOf (::Display* display, ::Window window)
+TreeLinks linksOf (::Display* xDisplay, ::Window window)
 {
     TreeLinks links;
     ::Window* children = nullptr;
     unsigned int count = 0;
 
-    if (X11Symbols::getInstance()->xQueryTree (display, window, &links.root, &links.parent, &children, &count) != 0
+    if (X11Symbols::getInstance()->xQueryTree (xDisplay, window, &links.root, &links.parent, &children, &count) != 0
         && children != nullptr)
     {
         links.children.assign (children, children + count);
@@ -33,9 +54,8 @@ TreeLinks linksOf (::Display* display, ::Window window)
     return links;
 }
 
-/** Whether `wanted` is `top` or lies inside it, outside the branch `excluded`. Searching downwards only
-    asks about windows known to exist, so a window destroyed meanwhile raises no X error. */
-bool contains (::Display* display, ::Window top, ::Window wanted, ::Window excluded)
+/** Whether `wanted` is `top` or lies inside it, outside the branch `excluded`. */
+bool contains (::Display* xDisplay, ::Window top, ::Window wanted, ::Window excluded)
 {
     if (top == excluded)
         return false;
@@ -43,17 +63,44 @@ bool contains (::Display* display, ::Window top, ::Window wanted, ::Window exclu
     if (top == wanted)
         return true;
 
-    for (auto child : linksOf (display, top).children)
-        if (contains (display, child, wanted, excluded))
+    for (auto child : linksOf (xDisplay, top).children)
+        if (contains (xDisplay, child, wanted, excluded))
             return true;
 
     return false;
 }
 
-::Window windowOf (const Component& editor)
+/** Whether a window exists and is shown, so that it can take the keyboard. */
+bool isViewable (::Display* xDisplay, ::Window window)
 {
-    auto* peer = editor.getPeer();
-    return peer != nullptr ? (::Window) peer->getNativeHandle() : 0;
+    XWindowAttributes attributes {};
+    return X11Symbols::getInstance()->xGetWindowAttributes (xDisplay, window, &attributes) != 0
+           && attributes.map_state == IsViewable;
+}
+
+void setUserTime (::Display* xDisplay, ::Window window, ::Atom userTime, unsigned long time)
+{
+    const auto value = (long) (time & 0xffffffffu);
+    X11Symbols::getInstance()->xChangeProperty (xDisplay, window, userTime, XA_CARDINAL, 32, PropModeReplace,
+                                                reinterpret_cast<const unsigned char*> (&value), 1);
+}
+
+/** The X server's clock now, read from the time stamp of a change to a property of the window; 0 when
+    unknown. The change's notice is taken from the queue: on a window inside a host's window, no other
+    change of a property is one that JUCE acts on. */
+::Time serverTime (::Display* xDisplay, ::Window window, ::Atom userTime)
+{
+    auto* x = X11Symbols::getInstance();
+    setUserTime (xDisplay, window, userTime, CurrentTime);
+    x->xSync (xDisplay, False);
+
+    XEvent event {};
+
+    while (x->xCheckTypedWindowEvent (xDisplay, window, PropertyNotify, &event) != 0)
+        if (event.xproperty.atom == userTime)
+            return event.xproperty.time;
+
+    return CurrentTime;
 }
 } // namespace
 #endif
@@ -69,17 +116,47 @@ HostKeyboardFocus::~HostKeyboardFocus()
     editor.removeMouseListener (this);
 }
 
+/** The editor's own X window when it lies inside a host's window, or else 0: the Standalone application's
+    window (with or without a window manager's frame) and a window of its own keep JUCE's focus handling. */
+unsigned long HostKeyboardFocus::embeddedWindow() const
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* peer = editor.getPeer();
+    const auto* pluginEditor = dynamic_cast<const AudioProcessorEditor*> (&editor);
+
+    if (peer == nullptr || (pluginEditor != nullptr && pluginEditor->processor.wrapperType == AudioProcessor::wrapperType_Standalone))
+        return 0;
+
+    const auto window = (::Window) peer->getNativeHandle();
+
+    XWindowSystemUtilities::ScopedXLock xLock;
+    ScopedXErrorTrap trap (display());
+    const auto links = linksOf (display(), window);
+    logFailure ("finding the editor's parent window", trap);
+
+    return window != 0 && links.parent != 0 && links.parent != links.root ? window : 0;
+#else
+    return 0;
+#endif
+}
+
 void HostKeyboardFocus::mouseEnter (const MouseEvent&)
 {
 #if JUCE_LINUX || JUCE_BSD
-    if (windowOf (editor) == 0)
+    const auto window = embeddedWindow();
+
+    if (window == 0)
         return;
 
     XWindowSystemUtilities::ScopedXLock xLock;
+    ScopedXErrorTrap trap (display());
     ::Window focus = 0;
     int revertTo = 0;
-    X11Symbols::getInstance()->xGetInputFocus (XWindowSystem::getInstance()->getDisplay(), &focus, &revertTo);
+    X11Symbols::getInstance()->xGetInputFocus (display(), &focus, &revertTo);
     hostFocusWindow = focus;
+    logFailure ("asking for the focus window", trap);
+
+    dateFocusRequestsAhead (window);
 #endif
 }
 
@@ -94,32 +171,77 @@ void HostKeyboardFocus::mouseDown (const MouseEvent& event)
 void HostKeyboardFocus::ReturnToHost()
 {
 #if JUCE_LINUX || JUCE_BSD
-    const auto window = windowOf (editor);
-    const auto* pluginEditor = dynamic_cast<const AudioProcessorEditor*> (&editor);
+    if (const auto window = embeddedWindow(); window != 0)
+        handFocusBack (window);
+#endif
+}
 
-    // The Standalone application's window is its own, and keeps JUCE's focus handling.
-    if (window == 0 || (pluginEditor != nullptr && pluginEditor->processor.wrapperType == AudioProcessor::wrapperType_Standalone))
+void HostKeyboardFocus::dateFocusRequestsAhead ([[maybe_unused]] unsigned long window)
+{
+#if JUCE_LINUX || JUCE_BSD
+    const auto nowMs = juce::Time::getMillisecondCounter();
+
+    if (window == datedWindow && nowMs - datedAtMs < renewAfterMs)
         return;
 
     XWindowSystemUtilities::ScopedXLock xLock;
-    auto* display = XWindowSystem::getInstance()->getDisplay();
-    const auto links = linksOf (display, window);
+    auto* xDisplay = display();
+    ScopedXErrorTrap trap (xDisplay);
+    const auto userTime = X11Symbols::getInstance()->xInternAtom (xDisplay, "_NET_WM_USER_TIME", False);
+    const auto now = serverTime (xDisplay, (::Window) window, userTime);
 
-    // A window of its own, not one inside a host's window, keeps JUCE's focus handling too.
-    if (links.parent == 0 || links.parent == links.root)
+    // Without the server's time the requests stay undated (CurrentTime, always granted), and the focus is
+    // handed back after each press instead.
+    if (now == CurrentTime || trap.firstError() != 0)
+    {
+        logFailure ("reading the X server's time", trap);
+        return;
+    }
+
+    setUserTime (xDisplay, (::Window) window, userTime, now + focusRequestLead);
+
+    if (trap.firstError() == 0)
+    {
+        datedWindow = window;
+        datedAtMs = nowMs;
+    }
+
+    logFailure ("dating the editor window's focus requests", trap);
+#endif
+}
+
+void HostKeyboardFocus::handFocusBack ([[maybe_unused]] unsigned long window) const
+{
+#if JUCE_LINUX || JUCE_BSD
+    XWindowSystemUtilities::ScopedXLock xLock;
+    auto* xDisplay = display();
+    auto* x = X11Symbols::getInstance();
+    ScopedXErrorTrap trap (xDisplay);
+
+    ::Window focus = 0;
+    int revertTo = 0;
+    x->xGetInputFocus (xDisplay, &focus, &revertTo);
+
+    // Where the press left the keyboard with the host, nothing is to be done.
+    if (focus != (::Window) window && ! contains (xDisplay, (::Window) window, focus, 0))
         return;
 
     // The focus goes back where the host had it (a toolkit often keeps it on a hidden proxy window, so that
     // keys reach the host wherever the pointer is), or else to the window the host embedded the editor in.
-    auto hostTop = links.parent;
+    const auto parent = linksOf (xDisplay, (::Window) window).parent;
+    auto hostTop = parent;
 
-    for (auto up = linksOf (display, hostTop); up.parent != 0 && up.parent != up.root; up = linksOf (display, hostTop))
+    for (auto up = linksOf (xDisplay, hostTop); up.parent != 0 && up.parent != up.root; up = linksOf (xDisplay, hostTop))
         hostTop = up.parent;
 
-    const auto target = hostFocusWindow > (unsigned long) PointerRoot && contains (display, hostTop, hostFocusWindow, window)
-                            ? (::Window) hostFocusWindow
-                            : links.parent;
+    const auto recorded = (::Window) hostFocusWindow;
+    const auto target = recorded > (::Window) PointerRoot && contains (xDisplay, hostTop, recorded, (::Window) window) && isViewable (xDisplay, recorded)
+                            ? recorded
+                            : parent;
 
-    X11Symbols::getInstance()->xSetInputFocus (display, target, RevertToParent, CurrentTime);
+    if (target != 0 && isViewable (xDisplay, target))
+        x->xSetInputFocus (xDisplay, target, RevertToParent, CurrentTime);
+
+    logFailure ("handing the keyboard back to the host", trap);
 #endif
 }

@@ -2,9 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** Leaves the keyboard to the host while an editor lives inside the host's window. JUCE's X11 peer takes
-    the keyboard focus at every mouse press, which silences the host's shortcuts; this listener on the
-    editor and all its children hands the focus back to the host's window after each press. */
+/** Leaves the keyboard to the host while an editor lives inside the host's window, so that the host's
+    shortcuts work at once after a click in the editor; a listener on the editor and all its children.
+
+    JUCE's X11 peer asks for the keyboard focus at every mouse press, dated with the time in its window's
+    _NET_WM_USER_TIME. The X server ignores a focus request dated later than its own clock, so the editor's
+    window carries a time well ahead of it, and the focus stays where the host and the window manager put it.
+    Should the focus reach the editor's window all the same, it goes back to the host's window after the press.
+    Every request on the host's windows is made with X errors trapped: they may be gone at any time. */
 class HostKeyboardFocus final : private juce::MouseListener
 {
 public:
@@ -20,9 +25,16 @@ private:
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
 
+    unsigned long embeddedWindow() const;
+    void dateFocusRequestsAhead (unsigned long window);
+    void handFocusBack (unsigned long window) const;
+
     juce::Component& editor;
     // The X window that held the keyboard when the pointer came into the editor; 0 when unknown.
     unsigned long hostFocusWindow = 0;
+    // The window last dated ahead, and when (juce::Time::getMillisecondCounter).
+    unsigned long datedWindow = 0;
+    juce::uint32 datedAtMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostKeyboardFocus)
 };
