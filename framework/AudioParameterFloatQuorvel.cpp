@@ -176,12 +176,20 @@ float AudioParameterFloatQuorvel::mapLogarithmically (float x) const noexcept
 float AudioParameterFloatQuorvel::GetMappedValue() const noexcept
 {
     // The JUCE range is 0 to 1 with no skew, so the stored value is the normalised value.
-    const float x = get();
+    return MapValue (get());
+}
 
-    if (translation == Frequency || translation == Logarithmic)
+float AudioParameterFloatQuorvel::MapValue (float x) const noexcept
+{
+    if (IsLogarithmic())
         return mapLogarithmically (x);
 
     return minimum + x * (maximum - minimum);
+}
+
+bool AudioParameterFloatQuorvel::IsLogarithmic() const noexcept
+{
+    return translation == Frequency || translation == Logarithmic;
 }
 
 std::string AudioParameterFloatQuorvel::unitBytes() const

@@ -38,6 +38,10 @@ public:
 
     /** The real value of the current normalised value. Safe on the audio thread. */
     float GetMappedValue() const noexcept;
+    /** The real value of the normalised value x, mapped as GetMappedValue maps the current one. */
+    float MapValue (float x) const noexcept;
+    /** Whether the mapping from normalised to real values is logarithmic. */
+    bool IsLogarithmic() const noexcept;
 
     /** The text of the normalised value x, at most 49 bytes of UTF-8, written as the "C" locale
         writes numbers whatever locale the process has set. */

@@ -11,6 +11,8 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev lv2-dev
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev xvfb xauth x11-utils lilv-utils
+    # the LV2 tests' own host on lilv, and the Turtle validator behind lv2_validate
+    liblilv-dev sordi
     # a JACK server with a dummy backend and its command-line tools, for the Standalone's JACK test, and
     # the desktop settings tool through which JUCE reads the display's scale
     jackd2 libglib2.0-bin

@@ -1,7 +1,7 @@
 // An LV2 host on lilv that times nothing but each plug-in's run(): our built LV2 and other LV2 plug-ins
 // that do the same jobs, in one process, with the same passes over the same stereo input in fixed-size
-// blocks. It offers what JUCE's LV2 client requires (URID map and unmap, the options feature with the
-// block lengths and the sample rate, bounded block length), which lv2bench does not.
+// blocks. It offers what a full LV2 host does (URID map and unmap, the options feature with the block
+// lengths and the sample rate, bounded block length).
 //
 // Usage: QuorvelLv2RunTimer [--bundle DIR] [--passes N] [--blocks N] [--block-size N] [--in-place]
 //                           [--only TEXT] [--list]
@@ -185,22 +185,21 @@ struct Contender
 
 std::vector<Contender> contenders (const std::string& ourUri)
 {
-    const auto parameter = [&ourUri] (const char* id)
-    { return ourUri + ":" + id; };
-    const std::vector<Setting> allOff { { parameter ("toms"), 0.0f }, { parameter ("fromms"), 0.0f }, { parameter ("todelta"), 0.0f }, { parameter ("fromdelt"), 0.0f } };
+    // Our switches are control ports named by the parameters' IDs, as the peers' controls are.
+    const std::vector<Setting> allOff { { "toms", 0.0f }, { "fromms", 0.0f }, { "todelta", 0.0f }, { "fromdelt", 0.0f } };
     auto toMidSide = allOff, fromMidSide = allOff;
     toMidSide[0].value = 1.0f;
     fromMidSide[1].value = 1.0f;
     const std::string x42 = "http://gareus.org/oss/lv2/stereoroute";
 
     return {
-        { "Quorvel Tranzel, every switch off", Job::NoOp, ourUri, {}, allOff, true },
+        { "Quorvel Tranzel, every switch off", Job::NoOp, ourUri, allOff, {}, true },
         { "x42 Stereo Routing, No-OP", Job::NoOp, x42, { { "routing", 6.0f } }, {}, false },
-        { "Quorvel Tranzel, To Mid-Side", Job::ToMidSide, ourUri, {}, toMidSide, true },
+        { "Quorvel Tranzel, To Mid-Side", Job::ToMidSide, ourUri, toMidSide, {}, true },
         { "x42 Stereo Routing, to M/S", Job::ToMidSide, x42, { { "routing", 7.0f } }, {}, false },
         { "swh Stereo to MS matrix", Job::ToMidSide, "http://plugin.org.uk/swh-plugins/matrixStMS", {}, {}, false },
         { "mda Image, Encode to MS", Job::ToMidSide, "http://drobilla.net/plugins/mda/Image", { { "mode", 0.25f } }, {}, false },
-        { "Quorvel Tranzel, From Mid-Side", Job::FromMidSide, ourUri, {}, fromMidSide, true },
+        { "Quorvel Tranzel, From Mid-Side", Job::FromMidSide, ourUri, fromMidSide, {}, true },
         { "x42 Stereo Routing, from M/S", Job::FromMidSide, x42, { { "routing", 8.0f } }, {}, false },
         { "swh MS to Stereo matrix", Job::FromMidSide, "http://plugin.org.uk/swh-plugins/matrixMSSt", {}, {}, false },
         { "mda Image, Decode from MS", Job::FromMidSide, "http://drobilla.net/plugins/mda/Image", { { "mode", 0.5f } }, {}, false },

@@ -1,5 +1,6 @@
 -- The parameter settings that the session test renders, each on a track of its own, with the values
--- in Ardour's units for the plug-in's controls (0 to 1 for every one of them). A case with `located`
+-- normalised as the VST3's controls take them (0 to 1 for every one of them); the LV2's controls take
+-- them in the parameters' own units (cases.units). A case with `located`
 -- is rendered a second time by the same plug-in, from that frame to the end, right after its first
 -- render: to the plug-in a jump of the play head while it plays.
 local cases = {
@@ -29,5 +30,29 @@ cases.parameters = {
 	{ id = "clamplev", label = "Soft-clamp Level" },
 	{ id = "highpass", label = "DC Remover" },
 }
+
+-- x as the nearest 32-bit float, so that values are computed as the plug-in computes them.
+function cases.f32 (x)
+	return (string.unpack ("<f", string.pack ("<f", x)))
+end
+
+-- Soft-clamp Level, -10 to +30 dB, linear in the normalised value; DC Remover, 1 to 100 Hz, logarithmic.
+function cases.level_of (value)
+	return cases.f32 (-10 + cases.f32 (cases.f32 (value) * 40))
+end
+
+function cases.cut_off_of (value)
+	return cases.f32 (math.exp (cases.f32 (cases.f32 (value) * cases.f32 (math.log (100)))))
+end
+
+-- A parameter's normalised value in its own units, as the LV2's control port holds it.
+function cases.units (id, value)
+	if id == "clamplev" then
+		return cases.level_of (value)
+	elseif id == "highpass" then
+		return cases.cut_off_of (value)
+	end
+	return value
+end
 
 return cases

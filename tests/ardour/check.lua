@@ -91,14 +91,7 @@ local ramp_seconds = 0.01
 -- The level at which a new plug-in's ramp starts, in dB.
 local initial_level = 1
 
--- Soft-clamp Level, -10 to +30 dB, linear in the control's value; DC Remover, 1 to 100 Hz, logarithmic.
-local function level_of (value)
-	return f32 (-10 + f32 (f32 (value) * 40))
-end
-
-local function cut_off_of (value)
-	return f32 (math.exp (f32 (f32 (value) * f32 (math.log (100)))))
-end
+local level_of, cut_off_of = cases.level_of, cases.cut_off_of
 
 -- The plug-in clamps its input before the chain: left to [-30, 20], right to [-20, 20].
 local function clamped (x, floor)

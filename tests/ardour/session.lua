@@ -57,8 +57,8 @@ local function render (track, plugin, first, name)
 	return region
 end
 
--- The plug-in's controls by their labels. Parameters are Ardour's ordinary plug-in controls; JUCE
--- publishes an LV2 plug-in's parameters as patch properties, which Ardour keys by their URIDs.
+-- The plug-in's controls by their labels: Ardour's ordinary plug-in controls (the VST3's parameters,
+-- the LV2's control ports), and any LV2 patch properties, which Ardour keys by their URIDs.
 local function controls_of (insert)
 	local plugin = insert:plugin (0)
 	local automatable = insert:to_automatable ()
@@ -98,6 +98,15 @@ local function checked_controls (format, insert)
 		assert (controls[parameter.label], format.name .. ": Ardour shows no control \"" .. parameter.label .. "\"")
 	end
 	return controls
+end
+
+-- A case's value as the format's control takes it: normalised for the VST3, in the parameter's own
+-- units for the LV2's control ports.
+local function control_value (format, id, value)
+	if format.type == ARDOUR.PluginType.LV2 then
+		return cases.units (id, value)
+	end
+	return value
 end
 
 local function find_plugin (format)
@@ -211,7 +220,7 @@ local function create ()
 			-- The values reach the plug-in with the first block of its first render.
 			local controls = checked_controls (format, insert)
 			for _, parameter in ipairs (cases.parameters) do
-				controls[parameter.label]:set_value (case[parameter.id], PBD.GroupControlDisposition.NoGroup)
+				controls[parameter.label]:set_value (control_value (format, parameter.id, case[parameter.id]), PBD.GroupControlDisposition.NoGroup)
 			end
 			tracks[#tracks + 1] = { format = format, case = case, track = track, plugin = processor, signal = signal }
 		end
@@ -240,12 +249,11 @@ local function reopen ()
 			local shown = {}
 			for _, parameter in ipairs (cases.parameters) do
 				local value = controls[parameter.label]:get_value ()
+				local saved = control_value (format, parameter.id, case[parameter.id])
 				shown[#shown + 1] = string.format ("%s %g", parameter.id, value)
-				-- Ardour stores its own controls of a VST3; the LV2's restore through the plug-in's state.
-				if format.type == ARDOUR.PluginType.VST3 then
-					assert (math.abs (value - case[parameter.id]) < 1e-6, string.format ("%s %s: Ardour restored %s as %g, saved %g",
-						format.name, case.name, parameter.label, value, case[parameter.id]))
-				end
+				-- Ardour stores its own controls of both: the VST3's parameters and the LV2's control ports.
+				assert (math.abs (value - saved) <= 1e-6 * math.max (1, math.abs (saved)), string.format ("%s %s: Ardour restored %s as %g, saved %g",
+					format.name, case.name, parameter.label, value, saved))
 			end
 			say (string.format ("%s %s: Ardour's controls after reopening: %s", format.name, case.name, table.concat (shown, ", ")))
 

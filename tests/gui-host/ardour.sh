@@ -132,9 +132,25 @@ save_with_shortcut() {
         fail "$what: Ctrl+S after a click in the editor did not reach Ardour (X focus on $(printf '0x%x' "$(xdotool getwindowfocus)"))"
 }
 
-# Parameter values as Ardour saved them: the VST3's controls in the session, the LV2's in the plug-in's state.
+# Parameter values as Ardour saved them in the session: the VST3's controls, the LV2's control ports.
 saved_values() {
-    python3 "$here/ardour_session.py" values "$session_file" "$1" "$snapshot"
+    python3 "$here/ardour_session.py" values "$session_file" "$1"
+}
+
+# Ardour's main window title begins with "*" while the session has changes that are not saved.
+session_modified() {
+    xdotool search --name '^\*tranzel' >/dev/null 2>&1
+}
+
+session_saved() {
+    ! session_modified
+}
+
+expect_modified() {
+    local format="$1" what="$2"
+    wait_until "Ardour to mark the session modified" 10 session_modified ||
+        fail "$format: $what: Ardour does not mark the session modified"
+    say "$format: $what: Ardour marked the session modified"
 }
 
 expect_saved() {
@@ -163,10 +179,12 @@ for format in VST3 LV2; do
     expect_shown "$editor" "$format-to-mid-side" "$format: To Mid-Side clicked" toms=1
     save_with_shortcut "$format"
     expect_saved "$format" "To Mid-Side clicked" toms=1
+    wait_until "Ardour to show the session saved" 10 session_saved || fail "$format: Ardour shows the saved session modified"
 
     click_at "$editor" "${from_sample_delta[@]}"
     drag_up "$editor" "${soft_clamp_level[@]}" "$drag_pixels"
     expect_shown "$editor" "$format-soft-clamp" "$format: Soft-clamp Level dragged" toms=1 fromdelt=1 clamplev=0.7
+    expect_modified "$format" "Soft-clamp Level dragged"
     save_with_shortcut "$format"
     expect_saved "$format" "Soft-clamp Level dragged" clamplev=0.7
 done
@@ -176,20 +194,24 @@ if [ "$scale" -eq 1 ]; then
     say "The VST3's window in Ardour: $output_dir/editor-in-ardour.png"
 fi
 
-# A control surface moves the VST3's Soft-clamp Level (Ardour's OSC reaches a VST3's parameters, not an
-# LV2's properties), and the window must follow. How soon is measured, not required: the editor polls every
+# A control surface moves each format's Soft-clamp Level to 0.9 of its range, parameter 5 of the first
+# plug-in of strip 1 (the VST3, whose parameters Ardour sees normalised) and of strip 2 (the LV2, whose port
+# is in dB: +26 dB), and the window must follow. How soon is measured, not required: the editor polls every
 # 33 ms, but on a busy machine one capture of the window alone can take longer than that.
-editor="$(deepest_child "$(find_window VST3)")"
-size="$(window_size "$editor")"
-reference "$work/VST3-host-move.reference.png" "${size%x*}" "${size#*x}" toms=1 fromdelt=1 clamplev=0.9
-sent_ms=$(date +%s%3N)
-osc_set_parameter 1 1 5 0.9
-expect_shown "$editor" "VST3-host-move" "VST3: Soft-clamp Level moved by the host" toms=1 fromdelt=1 clamplev=0.9
-say "VST3: the capture that showed it began $((capture_began_ms - sent_ms)) ms after the host was told"
+for move in "VST3 1 0.9" "LV2 2 26.0"; do
+    read -r format strip value <<<"$move"
+    editor="$(deepest_child "$(find_window "$format")")"
+    size="$(window_size "$editor")"
+    reference "$work/$format-host-move.reference.png" "${size%x*}" "${size#*x}" toms=1 fromdelt=1 clamplev=0.9
+    sent_ms=$(date +%s%3N)
+    osc_set_parameter "$strip" 1 5 "$value"
+    expect_shown "$editor" "$format-host-move" "$format: Soft-clamp Level moved by the host" toms=1 fromdelt=1 clamplev=0.9
+    say "$format: the capture that showed it began $((capture_began_ms - sent_ms)) ms after the host was told"
+done
 
 # The user's size: 150 % from the size menu. The host's window takes the new size, the picture is the
 # editor's at that size, and both come back when Ardour reopens the session it saved.
-declare -A shown_state=([VST3]="toms=1 fromdelt=1 clamplev=0.9" [LV2]="toms=1 fromdelt=1 clamplev=0.7")
+declare -A shown_state=([VST3]="toms=1 fromdelt=1 clamplev=0.9" [LV2]="toms=1 fromdelt=1 clamplev=0.9")
 large="$((555 * scale))x$((405 * scale))"
 for format in VST3 LV2; do
     top="$(find_window "$format")"

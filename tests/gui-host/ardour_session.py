@@ -3,20 +3,20 @@
 ardour_session.py open-windows SESSION_FILE PLUGIN_NAME SPACING
     Marks the plug-in's window of every track open (with the plug-in's own editor), each SPACING pixels
     right of the one before, and lets Ardour's OSC surface in.
-ardour_session.py values SESSION_FILE VST3|LV2 SNAPSHOT_PROGRAM
-    Prints the plug-in's parameter values as Ardour saved them, as "id=value" words: the VST3's from
-    Ardour's controls in the session, the LV2's from the plug-in's own state that Ardour saved beside it.
+ardour_session.py values SESSION_FILE VST3|LV2
+    Prints the plug-in's parameter values as Ardour saved them, as "id=value" words with normalised values:
+    the VST3's from Ardour's controls in the session, the LV2's from its control ports' values there.
 ardour_session.py osc PORT ADDRESS_WORDS...
     Sends one OSC message to Ardour on this machine: /strip/plugin/parameter STRIP PLUGIN PARAMETER VALUE.
 """
 
-import pathlib
 import re
 import socket
 import struct
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+import lv2_ports
 
 PARAMETER_IDS = {
     "To Mid-Side": "toms",
@@ -68,7 +68,7 @@ def number(text):
     return "%g" % round(float(text), 4)
 
 
-def values(session_file, format_name, snapshot):
+def values(session_file, format_name):
     root = ET.parse(session_file).getroot()
     route = next(r for r in root.iter("Route") if r.get("name") == format_name)
     processor = next(p for p in route.findall("Processor") if p.get("type") == format_name.lower())
@@ -77,11 +77,8 @@ def values(session_file, format_name, snapshot):
                  for c in processor.findall("Controllable") if c.get("name") in PARAMETER_IDS}
         print(words(found))
         return
-    # Ardour keeps an LV2's state in plugins/<processor id>/state<N>/, a new folder whenever it changed.
-    folder = pathlib.Path(session_file).parent / "plugins" / processor.get("id")
-    latest = max(folder.glob("state*/state.ttl"), key=lambda p: int(re.sub(r"\D", "", p.parent.name)))
-    state = re.search(r':StateString>\s*"([^"]*)"', latest.read_text()).group(1)
-    print(subprocess.run([snapshot, "--state", state], check=True, capture_output=True, text=True).stdout.strip())
+    print(lv2_ports.words({port.get("symbol"): float(port.get("value"))
+                           for port in processor.iter("Port") if port.get("symbol") in lv2_ports.SYMBOLS}))
 
 
 def osc(port, address, *arguments):

@@ -1,5 +1,5 @@
-# The LV2 in jalv, on a dummy JACK server of the test's own. jalv prints every message between the plug-in
-# and its editor, and saves the plug-in's state on its Ctrl+S. Sourced by gui_host_test.sh.
+# The LV2 in jalv, on a dummy JACK server of the test's own. jalv sets a control port from its command line
+# and saves the ports' values with the plug-in's state on its Ctrl+S. Sourced by gui_host_test.sh.
 
 for program in jackd jack_lsp jalv.gtk3 stdbuf; do
     command -v "$program" >/dev/null || fail "$program is missing (scripts/install-deps.sh installs it)"
@@ -14,31 +14,14 @@ status=$?
 [ -n "${jack_server_pid:-}" ] && pids+=("$jack_server_pid")
 [ "$status" -eq 0 ] || { tail -n 5 "$work/jackd.log"; fail "no JACK server of the test's own started"; }
 
-# Prints the last value of a property in the patch:Set messages that jalv's dump shows: blocks holding
-# "patch:property <URI:ID> ;" and "patch:value "V"^^xsd:float". JUCE's editor reaches the plug-in directly,
-# and the plug-in tells jalv (its "Plugin => UI" messages).
-sent_value() {
-    awk -v property="<$lv2_uri:$1>" '
-        /^## / { mine = 0 }
-        index($0, "patch:property " property) { mine = 1 }
-        mine && /patch:value/ { match($0, /"[^"]*"/); value = substr($0, RSTART + 1, RLENGTH - 2); mine = 0 }
-        END { if (value != "") printf "%g\n", value }' "$work/jalv.log"
-}
-
-sent_is() {
-    [ "$(sent_value "$1")" = "$2" ]
-}
-
-expect_sent() {
-    local id="$1" expected="$2" what="$3"
-    wait_until "jalv to print $id" 10 sent_is "$id" "$expected" ||
-        fail "LV2 in jalv: $what: jalv received $id=$(sent_value "$id"), not $expected"
-    say "LV2 in jalv: $what: jalv received patch:Set $id=$expected"
-}
+# The editor opens showing a value that jalv gives a port: Soft-clamp Level at +6 dB, normalised 0.4.
+host_set=(-c clamplev=6)
+host_shown=clamplev=0.4
+dragged=clamplev=0.6
 
 start=$SECONDS
 # jalv runs in the test's folder, where its dialogs start.
-(cd "$work" && exec stdbuf -oL jalv.gtk3 -d "$lv2_uri") >"$work/jalv.log" 2>&1 &
+(cd "$work" && exec stdbuf -oL jalv.gtk3 "${host_set[@]}" "$lv2_uri") >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 pids+=("$jalv_pid")
 
@@ -55,18 +38,16 @@ editor="$(deepest_child "$top")"
 say "jalv opened the editor ($((SECONDS - start)) s)"
 
 check_size "$editor" "LV2 in jalv" 370
-expect_shown "$editor" "jalv-opened" "LV2 in jalv: opened"
+expect_shown "$editor" "jalv-opened" "LV2 in jalv: opened with jalv's $host_shown" "$host_shown"
 
 focus_like_a_window_manager "$top" || fail "cannot give jalv's window the keyboard"
 
 click_at "$editor" "${to_mid_side[@]}"
-expect_sent toms 1 "To Mid-Side clicked"
-expect_shown "$editor" "jalv-to-mid-side" "LV2 in jalv: To Mid-Side clicked" toms=1
+expect_shown "$editor" "jalv-to-mid-side" "LV2 in jalv: To Mid-Side clicked" toms=1 "$host_shown"
 
 click_at "$editor" "${from_sample_delta[@]}"
 drag_up "$editor" "${soft_clamp_level[@]}" "$drag_pixels"
-expect_sent clamplev 0.7 "Soft-clamp Level dragged"
-expect_shown "$editor" "jalv-soft-clamp" "LV2 in jalv: Soft-clamp Level dragged" toms=1 fromdelt=1 clamplev=0.7
+expect_shown "$editor" "jalv-soft-clamp" "LV2 in jalv: Soft-clamp Level dragged" toms=1 fromdelt=1 "$dragged"
 
 # jalv's Ctrl+S, pressed after the drag without focusing anything, opens its Save State dialog; the dialog
 # then gets the keyboard as a window manager would give it, and saves the plug-in's state to a folder.
@@ -94,19 +75,23 @@ until state_saved; do
     fi
     wait_until "jalv to save the state" 1 state_saved 2>/dev/null
 done
-state="$(sed -n 's/.*:StateString> *"\([^"]*\)".*/\1/p' "$work/saved/state.ttl")"
-values="$("$snapshot" --state "$state")" || fail "cannot read the state jalv saved"
+# The saved ports: blocks holding 'lv2:symbol "SYMBOL"' and 'pset:value VALUE', in the ports' units.
+ports="$(awk '/lv2:symbol/ { match($0, /"[^"]*"/); symbol = substr($0, RSTART + 1, RLENGTH - 2) }
+              /pset:value/ && symbol != "" { value = $2; sub(/[ ;.]*$/, "", value); printf "%s=%s ", symbol, value; symbol = "" }' \
+    "$work/saved/state.ttl")"
+read -ra port_values <<<"$ports"
+values="$(python3 "$here/lv2_ports.py" normalise "${port_values[@]}")" || fail "cannot read the ports jalv saved"
 case " $values " in
-    *" toms=1 "*" fromdelt=1 clamplev=0.7 "*) say "LV2 in jalv: the saved state holds $values" ;;
-    *) fail "LV2 in jalv: the saved state holds $values" ;;
+    *" toms=1 "*" fromdelt=1 $dragged "*) say "LV2 in jalv: jalv saved the ports $values" ;;
+    *) fail "LV2 in jalv: jalv saved the ports $values, not toms=1 fromdelt=1 $dragged" ;;
 esac
 
 # The user's sizes: 125 % by the editor's corner and 150 % from the size menu, which jalv's window takes.
 drag_corner "$editor" 93 68
 check_exact_size "$editor" "LV2 in jalv dragged to 125 %" "$((463 * scale))x$((338 * scale))"
-expect_shown "$editor" "jalv-125" "LV2 in jalv: at 125 % by the corner" toms=1 fromdelt=1 clamplev=0.7
+expect_shown "$editor" "jalv-125" "LV2 in jalv: at 125 % by the corner" toms=1 fromdelt=1 "$dragged"
 choose_size "$editor" 150 "LV2 in jalv"
 check_exact_size "$editor" "LV2 in jalv at 150 %" "$((555 * scale))x$((405 * scale))"
-expect_shown "$editor" "jalv-150" "LV2 in jalv: at 150 %" toms=1 fromdelt=1 clamplev=0.7
+expect_shown "$editor" "jalv-150" "LV2 in jalv: at 150 %" toms=1 fromdelt=1 "$dragged"
 
-say "jalv: the LV2 editor as rendered off screen, its clicks and drag reached jalv, Ctrl+S worked after them ($((SECONDS - start)) s)"
+say "jalv: the LV2 editor as rendered off screen, showed jalv's value, its clicks and drag reached jalv, Ctrl+S worked after them ($((SECONDS - start)) s)"

@@ -28,6 +28,41 @@ int firstDifference (const StereoSignal& actual, const StereoSignal& expected)
     return -1;
 }
 
+/** Sets the six parameters of an LV2 that JUCE's hosting loaded to the given port values. JUCE's host
+    maps a control port's range linearly onto 0 to 1, so each value is set through the normalised value
+    whose port value is exactly the one given. */
+bool applyPortValues (juce::AudioProcessor& processor, const PortValues& values)
+{
+    for (size_t index = 0; index < values.size(); ++index)
+    {
+        auto* parameter = findParameter (processor, parameterNames[index]);
+
+        if (parameter == nullptr)
+            return false;
+
+        if (parameter->isBoolean())
+        {
+            parameter->setValue (values[index]);
+            continue;
+        }
+
+        // The host shows a control port's plain value: its ends are the range.
+        const juce::NormalisableRange<float> range (parameter->getText (0.0f, 100).getFloatValue(),
+                                                    parameter->getText (1.0f, 100).getFloatValue());
+        float normalised = range.convertTo0to1 (values[index]);
+
+        for (int step = 0; step < 16 && range.convertFrom0to1 (normalised) < values[index]; ++step)
+            normalised = std::nextafter (normalised, 1.0f);
+
+        for (int step = 0; step < 16 && range.convertFrom0to1 (normalised) > values[index]; ++step)
+            normalised = std::nextafter (normalised, 0.0f);
+
+        parameter->setValue (normalised);
+    }
+
+    return true;
+}
+
 enum class Format
 {
     vst3,
@@ -85,6 +120,7 @@ TEST_P (HostedFormat, ToMidSideSwitchedOnThroughTheHostGivesSumAndDifference)
 {
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
+    prepareStereo (*instance);
 
     auto* toMidSide = findParameter (*instance, "To Mid-Side");
     ASSERT_NE (toMidSide, nullptr);
@@ -108,6 +144,15 @@ TEST_P (HostedFormat, EverySwitchCombinationMatchesTheProcessorClassBitForBit)
     ASSERT_EQ (reference.size(), (size_t) numCases) << "missing or short " << QUORVEL_REFERENCE_FILE
                                                     << ": the test host.RenderReference writes it";
 
+    // The LV2's control ports are in the parameters' units, which JUCE's host maps linearly.
+    const auto portValues = readPortValues (QUORVEL_REFERENCE_PORTS_FILE);
+
+    if (GetParam() == Format::lv2)
+    {
+        ASSERT_EQ (portValues.size(), (size_t) numCases) << "missing or short " << QUORVEL_REFERENCE_PORTS_FILE
+                                                         << ": the test host.RenderReference writes it";
+    }
+
     const auto input = makeInput();
     // All switches off at the default knobs passes the input through untouched.
     EXPECT_EQ (firstDifference (reference[0], input), -1);
@@ -117,7 +162,11 @@ TEST_P (HostedFormat, EverySwitchCombinationMatchesTheProcessorClassBitForBit)
         SCOPED_TRACE ("case " + std::to_string (index));
         auto instance = createInstance();
         ASSERT_NE (instance, nullptr);
-        ASSERT_TRUE (applyParameterValues (*instance, makeCase (index)));
+        prepareStereo (*instance);
+
+        const bool applied = GetParam() == Format::lv2 ? applyPortValues (*instance, portValues[(size_t) index])
+                                                       : applyParameterValues (*instance, makeCase (index));
+        ASSERT_TRUE (applied);
 
         EXPECT_EQ (firstDifference (renderStereo (*instance, input), reference[(size_t) index]), -1);
     }
@@ -131,6 +180,7 @@ TEST_P (HostedFormat, StateSavedThroughTheHostRestoresIntoASecondInstanceExactly
 
     auto source = createInstance();
     ASSERT_NE (source, nullptr);
+    prepareStereo (*source);
     ASSERT_TRUE (applyParameterValues (*source, saved));
     renderStereo (*source, input);
 
@@ -145,6 +195,7 @@ TEST_P (HostedFormat, StateSavedThroughTheHostRestoresIntoASecondInstanceExactly
     // The restored values are the ones the audio runs on, not only the ones the host shows.
     auto configured = createInstance();
     ASSERT_NE (configured, nullptr);
+    prepareStereo (*configured);
     ASSERT_TRUE (applyParameterValues (*configured, saved));
 
     EXPECT_EQ (firstDifference (renderStereo (*restored, input), renderStereo (*configured, input)), -1);
@@ -249,10 +300,10 @@ TEST_P (HostedFormat, PlaybackStartsAndLocatesClearTheDeltaMemory)
 
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
+    prepareForBlocks (*instance);
     ASSERT_TRUE (applyParameterValues (*instance, fromSampleDelta));
     ScriptedPlayHead playHead;
     instance->setPlayHead (&playHead);
-    prepareForBlocks (*instance);
 
     for (int index = 0; index < (int) std::size (blocks); ++index)
     {
@@ -266,8 +317,8 @@ TEST_P (HostedFormat, PlaybackStartsAndLocatesClearTheDeltaMemory)
 
         auto silentBefore = createInstance();
         ASSERT_NE (silentBefore, nullptr);
-        ASSERT_TRUE (applyParameterValues (*silentBefore, fromSampleDelta));
         prepareForBlocks (*silentBefore);
+        ASSERT_TRUE (applyParameterValues (*silentBefore, fromSampleDelta));
 
         for (int before = 0; before < index; ++before)
             processBlockOf (*silentBefore, before, true);

@@ -13,21 +13,6 @@ namespace
 {
 constexpr const char* parameterIds[] = { "toms", "fromms", "todelta", "fromdelt", "clamplev", "highpass" };
 
-/** The identifiers that the bundle's Turtle lists as writable, in the order it lists them. */
-juce::StringArray writableParametersInTurtle()
-{
-    const auto turtle = HostedPlugin::getLv2Bundle().getChildFile ("dsp.ttl").loadFileAsString();
-    const auto writable = turtle.fromFirstOccurrenceOf ("patch:writable", false, false).upToFirstOccurrenceOf (";", false, false);
-
-    juce::StringArray ids;
-
-    for (const auto& token : juce::StringArray::fromTokens (writable, " ,\t\r\n", ""))
-        if (token.startsWith ("plug:"))
-            ids.add (token.fromFirstOccurrenceOf ("plug:", false, false));
-
-    return ids;
-}
-
 void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
 {
     juce::WavAudioFormat wav;
@@ -94,28 +79,33 @@ TEST_F (Lv2Host, IsFoundByItsUriWithStereoPorts)
     EXPECT_TRUE (instance->checkBusesLayoutSupported (stereo));
 }
 
-TEST_F (Lv2Host, CarriesTheSixParametersWithTheirIdsNamesDefaultsAndSwitchTexts)
+// The parameters are control ports in their own units, which JUCE's host maps linearly onto 0 to 1.
+TEST_F (Lv2Host, CarriesTheSixParametersAsControlPortsWithTheirIdsNamesDefaultsAndTexts)
 {
-    EXPECT_EQ (writableParametersInTurtle(), juce::StringArray (parameterIds, 6));
+    struct Expected
+    {
+        float defaultValue;
+        const char* textAtZero;
+        const char* textAtOne;
+    };
+
+    // Soft-clamp Level: -10 to +30 dB from +10 dB; DC Remover: 1 to 100 Hz from 10 Hz.
+    const Expected expected[] = { { 0.0f, "Off", "On" }, { 0.0f, "Off", "On" }, { 0.0f, "Off", "On" }, { 0.0f, "Off", "On" }, { 0.5f, "-10", "30" }, { 9.0f / 99.0f, "1", "100" } };
 
     for (size_t index = 0; index < 6; ++index)
     {
         SCOPED_TRACE (parameterIds[index]);
         auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*> (findParameter (*instance, parameterNames[index]));
         ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getParameterIndex(), (int) index);
 
-        // JUCE's host puts its own "des:" before the property URI, which is the plug-in's URI, ':' and the ID.
-        EXPECT_EQ (parameter->getParameterID().fromFirstOccurrenceOf (":", false, false),
-                   HostedPlugin::getLv2Uri() + ":" + parameterIds[index]);
-
-        const bool isSwitch = index < 4;
-        EXPECT_EQ (parameter->getValue(), isSwitch ? 0.0f : 0.5f);
-
-        if (isSwitch)
-        {
-            EXPECT_EQ (parameter->getText (0.0f, 100), "Off");
-            EXPECT_EQ (parameter->getText (1.0f, 100), "On");
-        }
+        // JUCE's host names a control port's parameter "sym:" and the port's symbol, the parameter's ID.
+        EXPECT_EQ (parameter->getParameterID(), juce::String ("sym:") + parameterIds[index]);
+        EXPECT_EQ (parameter->isBoolean(), index < 4);
+        EXPECT_FLOAT_EQ (parameter->getValue(), expected[index].defaultValue);
+        EXPECT_FLOAT_EQ (parameter->getDefaultValue(), expected[index].defaultValue);
+        EXPECT_EQ (parameter->getText (0.0f, 100), expected[index].textAtZero);
+        EXPECT_EQ (parameter->getText (1.0f, 100), expected[index].textAtOne);
     }
 
     // Six parameters and the host's own bypass, LV2's "enabled" port.

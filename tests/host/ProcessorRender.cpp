@@ -27,10 +27,18 @@ bool applyParameterValues (juce::AudioProcessor& processor, const ParameterValue
     return true;
 }
 
-StereoSignal renderStereo (juce::AudioProcessor& processor, const StereoSignal& input)
+void prepareStereo (juce::AudioProcessor& processor)
 {
     processor.setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
     processor.prepareToPlay (sampleRate, maximumBlockSize);
+}
+
+StereoSignal renderStereo (juce::AudioProcessor& processor, const StereoSignal& input)
+{
+    const double rate = processor.getSampleRate();
+
+    if (rate < sampleRate || rate > sampleRate || processor.getBlockSize() != maximumBlockSize)
+        prepareStereo (processor);
 
     StereoSignal output { std::vector<float> (input.left.size()), std::vector<float> (input.right.size()) };
     juce::AudioBuffer<float> buffer (2, maximumBlockSize);

@@ -15,7 +15,13 @@ juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, c
 /** Sets the six parameters by name; false when one of them is missing. */
 bool applyParameterValues (juce::AudioProcessor& processor, const ParameterValues& values);
 
-/** Prepares the processor for stereo at the shared rate and runs the input through it in the shared block sizes. */
+/** Prepares the processor for stereo at the shared rate and maximum block size. JUCE's LV2 host makes a new
+    plug-in instance at every preparation and carries over only what the plug-in's saved state holds, which
+    lacks parameter values set since the last block: a test prepares its hosted LV2 before it sets them. */
+void prepareStereo (juce::AudioProcessor& processor);
+
+/** Runs the input through the processor in the shared block sizes, after preparing it as prepareStereo
+    does unless it is prepared so already. */
 StereoSignal renderStereo (juce::AudioProcessor& processor, const StereoSignal& input);
 
 } // namespace quorvel::host

@@ -121,4 +121,35 @@ inline std::vector<StereoSignal> readReference (const std::string& path)
     return file ? outputs : std::vector<StereoSignal> {};
 }
 
+/** The cases' parameter values in the parameters' own units, as an LV2 host writes them to the control
+    ports: for each case in order, the six values as raw floats. */
+using PortValues = std::array<float, numParameters>;
+
+inline bool writePortValues (const std::string& path, const std::vector<PortValues>& cases)
+{
+    std::ofstream file (path, std::ios::binary | std::ios::trunc);
+
+    for (const auto& values : cases)
+        file.write (reinterpret_cast<const char*> (values.data()), (std::streamsize) sizeof (values));
+
+    return file.good();
+}
+
+/** The port values of all cases, or none when the file is missing or has the wrong size. */
+inline std::vector<PortValues> readPortValues (const std::string& path)
+{
+    std::ifstream file (path, std::ios::binary | std::ios::ate);
+
+    if (! file || (std::streamoff) file.tellg() != (std::streamoff) (numCases * sizeof (PortValues)))
+        return {};
+
+    file.seekg (0);
+    std::vector<PortValues> cases ((size_t) numCases);
+
+    for (auto& values : cases)
+        file.read (reinterpret_cast<char*> (values.data()), (std::streamsize) sizeof (values));
+
+    return file ? cases : std::vector<PortValues> {};
+}
+
 } // namespace quorvel::host

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the built LV2 bundle with lilv, the library most LV2 hosts use: the bundle's Turtle must load
-# without a complaint, describe the plug-in under its URI and name, and declare a stereo pair of audio ports.
+# without a complaint, describe the plug-in under its URI and name, and declare a stereo pair of audio ports;
+# and it must be valid against the LV2 schemas (lv2_validate).
 set -uo pipefail
 
 bundle="$1"
@@ -36,4 +37,13 @@ audio_out=$(grep -A1 'lv2core#AudioPort' "$work/info.txt" | grep -c 'lv2core#Out
 grep -qF 'doap:revision "313"' "$bundle"/*.ttl || fail "the bundle does not give the release 313"
 grep -qE 'lv2:microVersion 313 ;' "$bundle"/*.ttl || fail "the bundle does not give the micro version 313"
 
-echo "lilv reads <$uri> from $bundle without complaint."
+# lv2_validate splits its arguments at spaces, and the bundle's name has one.
+mkdir "$work/turtle"
+cp "$bundle"/*.ttl "$work/turtle/"
+lv2_validate "$work"/turtle/*.ttl >"$work/validate.txt" 2>&1 || fail "lv2_validate failed: $(grep -v '^Skipping' "$work/validate.txt")"
+grep -q '^Found 0 errors' "$work/validate.txt" || fail "lv2_validate: $(grep -v '^Skipping' "$work/validate.txt")"
+if grep -qi 'warning' "$work/validate.txt"; then
+    fail "lv2_validate warns: $(grep -i 'warning' "$work/validate.txt")"
+fi
+
+echo "lilv reads <$uri> from $bundle without complaint, and lv2_validate finds its Turtle valid."
