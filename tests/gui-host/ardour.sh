@@ -215,11 +215,16 @@ done
 
 # The user's size: 150 % from the size menu. The host's window takes the new size, the picture is the
 # editor's at that size, and both come back when Ardour reopens the session it saved.
-declare -A shown_state=([VST3]="toms=1 fromdelt=1 clamplev=0.9" [LV2]="toms=1 fromdelt=1 clamplev=0.7")
+declare -A shown_state=([VST3]="toms=1 fromdelt=1 clamplev=0.9" [LV2]="toms=1 fromdelt=1 clamplev=0.9")
 large="$((555 * scale))x$((405 * scale))"
 for format in VST3 LV2; do
     top="$(find_window "$format")"
     editor="$(deepest_child "$top")"
+    # The corner, from the widened window at 100 % to 125 %: the design's proportions at the new height.
+    drag_corner "$editor" 71 68
+    check_exact_size "$editor" "$format dragged to 125 %" "$((463 * scale))x$((338 * scale))"
+    # shellcheck disable=SC2086
+    expect_shown "$editor" "$format-125" "$format: at 125 % by the corner" ${shown_state[$format]}
     choose_size "$editor" 150 "$format"
     check_exact_size "$editor" "$format at 150 %" "$large"
     # shellcheck disable=SC2086 # the state is a list of words

@@ -176,6 +176,20 @@ choose_size() {
     say "$what: chose $size % from the size menu"
 }
 
+# A drag of the editor's lower-right corner by the given distance, in the editor's own pixels.
+drag_corner() {
+    local window="$1" dx="$2" dy="$3" size x y step
+    size="$(window_size "$window")"
+    x=$((${size%x*} - 4 * scale)) y=$((${size#*x} - 4 * scale))
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+    for step in 1 2 3 4 5; do
+        xdotool mousemove --window "$window" "$((x + dx * scale * step / 5))" "$((y + dy * scale * step / 5))"
+    done
+    xdotool mouseup 1
+    # The grip shows only under the pointer.
+    xdotool mousemove --window "$window" "$((5 * scale))" "$((5 * scale))"
+}
+
 is_size() {
     [ "$(window_size "$1")" = "$2" ]
 }

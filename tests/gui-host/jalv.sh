@@ -86,7 +86,10 @@ case " $values " in
     *) fail "LV2 in jalv: jalv saved the ports $values, not toms=1 fromdelt=1 $dragged" ;;
 esac
 
-# The user's size: 150 % from the size menu, which jalv's window takes.
+# The user's sizes: 125 % by the editor's corner and 150 % from the size menu, which jalv's window takes.
+drag_corner "$editor" 93 68
+check_exact_size "$editor" "LV2 in jalv dragged to 125 %" "$((463 * scale))x$((338 * scale))"
+expect_shown "$editor" "jalv-125" "LV2 in jalv: at 125 % by the corner" toms=1 fromdelt=1 "$dragged"
 choose_size "$editor" 150 "LV2 in jalv"
 check_exact_size "$editor" "LV2 in jalv at 150 %" "$((555 * scale))x$((405 * scale))"
 expect_shown "$editor" "jalv-150" "LV2 in jalv: at 150 %" toms=1 fromdelt=1 "$dragged"
