@@ -31,6 +31,19 @@ start_display() {
     wait_until "the virtual display" 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$work/display")"
     wait_until "the virtual display to answer" 20 xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+    [ "$window_manager" = openbox ] && start_window_manager
+}
+
+# Users always have a window manager: it frames the hosts' windows, places them and gives them the keyboard
+# when they open or are clicked. Openbox with its default settings; it runs until the hosts are stopped.
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_until "the window manager" 20 window_manager_running || { cat "$work/openbox.log"; fail "openbox did not start"; }
+}
+
+window_manager_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # The deepest first child of a window: where a host embeds the editor, the editor's own X window.
