@@ -37,9 +37,24 @@ start_display() {
 # Users always have a window manager: it frames the hosts' windows, places them and gives them the keyboard
 # when they open or are clicked. Openbox with its default settings; it runs until the hosts are stopped.
 start_window_manager() {
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    wait_until "the window manager" 20 window_manager_running || { cat "$work/openbox.log"; fail "openbox did not start"; }
+    local pid
+    for _ in 1 2 3; do
+        openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+        pid=$!
+        pids+=("$pid")
+        wait_until "the window manager" 20 window_manager_started "$pid"
+        window_manager_running && kill -0 "$pid" 2>/dev/null && return 0
+        kill -0 "$pid" 2>/dev/null && break
+        echo "RETRY: openbox ended while it started"
+    done
+    cat "$work/openbox.log"
+    fail "openbox did not start"
+}
+
+# Whether the window manager has taken the display, or has ended.
+window_manager_started() {
+    kill -0 "$1" 2>/dev/null || return 0
+    window_manager_running
 }
 
 window_manager_running() {
