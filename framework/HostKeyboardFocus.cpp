@@ -11,6 +11,10 @@
 
 #include <vector>
 
+#if JUCE_LINUX || JUCE_BSD
+    #include <unistd.h>
+#endif
+
 using namespace juce;
 
 #if JUCE_LINUX || JUCE_BSD
@@ -72,6 +76,37 @@ bool contains (::Display* xDisplay, ::Window top, ::Window wanted, ::Window excl
             return true;
 
     return false;
+}
+
+/** The process that made the top-level window holding a window, from _NET_WM_PID on the window or its
+    nearest ancestor that has it; 0 when unknown. */
+long ownerProcess (::Display* xDisplay, ::Window window)
+{
+    auto* x = X11Symbols::getInstance();
+    const auto pidAtom = x->xInternAtom (xDisplay, "_NET_WM_PID", False);
+
+    for (auto current = window; current != 0;)
+    {
+        ::Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+
+        if (x->xGetWindowProperty (xDisplay, current, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success
+            && data != nullptr)
+        {
+            const auto pid = type == XA_CARDINAL && format == 32 && count == 1 ? *reinterpret_cast<const long*> (data) : 0;
+            x->xFree (data);
+
+            if (pid != 0)
+                return pid;
+        }
+
+        const auto links = linksOf (xDisplay, current);
+        current = links.parent != links.root ? links.parent : 0;
+    }
+
+    return 0;
 }
 
 /** Whether a window exists and is shown, so that it can take the keyboard. */
@@ -180,6 +215,15 @@ void HostKeyboardFocus::ReturnToHost()
 #endif
 }
 
+void HostKeyboardFocus::mouseUp (const MouseEvent&)
+{
+    // A window manager may move the focus at the release rather than the press.
+#if JUCE_LINUX || JUCE_BSD
+    if (const auto window = embeddedWindow(); window != 0)
+        handFocusBack (window);
+#endif
+}
+
 void HostKeyboardFocus::dateFocusRequestsAhead ([[maybe_unused]] unsigned long window)
 {
 #if JUCE_LINUX || JUCE_BSD
@@ -221,27 +265,43 @@ void HostKeyboardFocus::handFocusBack ([[maybe_unused]] unsigned long window) co
     auto* xDisplay = display();
     auto* x = X11Symbols::getInstance();
     ScopedXErrorTrap trap (xDisplay);
+    const auto editorWindow = (::Window) window;
 
     ::Window focus = 0;
     int revertTo = 0;
     x->xGetInputFocus (xDisplay, &focus, &revertTo);
 
-    // Where the press left the keyboard with the host, nothing is to be done.
-    if (focus != (::Window) window && ! contains (xDisplay, (::Window) window, focus, 0))
-        return;
-
-    // The focus goes back where the host had it (a toolkit often keeps it on a hidden proxy window, so that
-    // keys reach the host wherever the pointer is), or else to the window the host embedded the editor in.
-    const auto parent = linksOf (xDisplay, (::Window) window).parent;
+    const auto parent = linksOf (xDisplay, editorWindow).parent;
     auto hostTop = parent;
 
     for (auto up = linksOf (xDisplay, hostTop); up.parent != 0 && up.parent != up.root; up = linksOf (xDisplay, hostTop))
         hostTop = up.parent;
 
+    // Where the host had the keyboard: often a toolkit's hidden proxy window, so that keys reach the host
+    // wherever the pointer is; or another of the host's top-level windows, when the editor has one of its own.
     const auto recorded = (::Window) hostFocusWindow;
-    const auto target = recorded > (::Window) PointerRoot && contains (xDisplay, hostTop, recorded, (::Window) window) && isViewable (xDisplay, recorded)
-                            ? recorded
-                            : parent;
+    const auto recordedInHostTop = recorded > (::Window) PointerRoot && contains (xDisplay, hostTop, recorded, editorWindow);
+    const auto recordedIsHosts = recordedInHostTop
+                                 || (recorded > (::Window) PointerRoot && ! contains (xDisplay, editorWindow, recorded, 0)
+                                     && ownerProcess (xDisplay, recorded) == (long) getpid());
+
+    ::Window target = 0;
+
+    if (focus == editorWindow || contains (xDisplay, editorWindow, focus, 0))
+    {
+        // JUCE's peer took the keyboard: it goes back where the host had it, or else to the host's window
+        // that holds the editor.
+        target = recordedIsHosts && isViewable (xDisplay, recorded) ? recorded : parent;
+    }
+    else if (recordedIsHosts && ! recordedInHostTop && (focus == recorded || contains (xDisplay, hostTop, focus, editorWindow)))
+    {
+        // The editor has a top-level window of its own and another window of the host's has the keyboard. A
+        // window manager gives the keyboard to the window that holds the editor at a click, by itself or
+        // through the host's toolkit, dated with the click; a host need not pass keys on from there. Setting
+        // the focus now, even where it already is, makes every focus change dated earlier come too late.
+        if (isViewable (xDisplay, recorded))
+            target = recorded;
+    }
 
     if (target != 0 && isViewable (xDisplay, target))
         x->xSetInputFocus (xDisplay, target, RevertToParent, CurrentTime);

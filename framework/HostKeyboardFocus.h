@@ -12,7 +12,8 @@
     JUCE's X11 peer asks for the keyboard focus at every mouse press, dated with the time in its window's
     _NET_WM_USER_TIME. The X server ignores a focus request dated later than its own clock, so the editor's
     window carries a time well ahead of it, and the focus stays where the host and the window manager put it.
-    Should the focus reach the editor's window all the same, it goes back to the host's window after the press.
+    Should the focus reach the editor's window all the same, or a window manager give it to the host's window
+    that holds the editor while another window of the host's had it, it goes back after the press.
     Every request on the host's windows is made with X errors trapped: they may be gone at any time. */
 class HostKeyboardFocus final : private juce::MouseListener
 {
@@ -28,6 +29,7 @@ public:
 private:
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 
     unsigned long embeddedWindow() const;
     void dateFocusRequestsAhead (unsigned long window);

@@ -31,8 +31,9 @@ packages=(
     ardour locales
     # backtraces of a crashed Ardour step, to tell a crash in the plug-in from one of Ardour's
     gdb
-    # the editor in real hosts' windows: jalv on a JACK server, X events, window captures and comparison
-    jalv jackd2 xdotool x11-apps imagemagick python3 iproute2
+    # the editor in real hosts' windows: jalv on a JACK server, X events, window captures and comparison,
+    # under a window manager
+    jalv jackd2 xdotool x11-apps imagemagick python3 iproute2 openbox
     # a metric-compatible face that fontconfig substitutes for Helvetica
     fontconfig fonts-urw-base35
     "$@"

@@ -9,7 +9,9 @@
 #include "framework/ScopedXErrorTrap.h"
 
 #if JUCE_LINUX || JUCE_BSD
+    #include <X11/Xatom.h>
     #include <X11/Xproto.h>
+    #include <unistd.h>
 #endif
 
 #if JUCE_LINUX || JUCE_BSD
@@ -233,6 +235,33 @@ TEST_F (HostKeyboardFocusTest, AHostWindowGoneBeforeTheHandBackEndsNothing)
 
         // The editor leaves before its host's window closes, as it does in a host.
         editor.removeFromDesktop();
+    }
+}
+
+TEST_F (HostKeyboardFocusTest, AWindowManagersFocusGoesBackToTheHostsOtherWindow)
+{
+    // The host's main window has the keyboard and the editor has a top-level window of its own. A window
+    // manager gives the keyboard to the editor's window at the click: it goes back to the main window when
+    // that is the host's (made by this process), and stays where it is otherwise.
+    auto* x = X11Symbols::getInstance();
+    const auto pidAtom = x->xInternAtom (host.display, "_NET_WM_PID", False);
+
+    for (const auto mainIsHosts : { true, false })
+    {
+        HostWindows mainWindow;
+        ASSERT_NE (mainWindow.display, nullptr);
+        const long pid = mainIsHosts ? (long) getpid() : (long) getpid() + 1;
+        x->xChangeProperty (mainWindow.display, mainWindow.top, pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*> (&pid), 1);
+        mainWindow.giveFocus (mainWindow.proxy);
+
+        enter();
+        host.giveFocus (host.top);
+        press();
+        release();
+
+        EXPECT_EQ (host.focus(), mainIsHosts ? mainWindow.proxy : host.top) << (mainIsHosts ? "host's" : "another process's");
+        EXPECT_EQ (processErrors.errors, 0);
     }
 }
 

@@ -9,24 +9,34 @@
 #   ardour-100, ardour-200: Ardour 7's GUI at 100 % or 200 % on its "None (Dummy)" backend, with one
 #     track per format whose plug-in window the session reopens;
 #   jalv: the LV2 in jalv on a dummy JACK server of the test's own.
+# Each runs under openbox, as on a desktop, or on the bare display (WINDOW_MANAGER none), where nothing
+# but the hosts and the editor moves the keyboard focus.
 # Each window's size and picture are checked against the project's own off-screen rendering of the editor
 # in the same state, size and scale; clicks and drags must reach the host and show in the window, a host's
 # change must show in the window, and a host shortcut pressed after a click must reach the host. 150 % chosen
 # from the editor's size menu must size the host's window, and survive Ardour's saving and reopening its session.
 #
-# gui_host_test.sh MODE VST3_BUNDLE LV2_BUNDLE LV2_URI PLUGIN_NAME SNAPSHOT_PROGRAM OUTPUT_DIR
+# gui_host_test.sh MODE WINDOW_MANAGER VST3_BUNDLE LV2_BUNDLE LV2_URI PLUGIN_NAME SNAPSHOT_PROGRAM OUTPUT_DIR
 set -uo pipefail
 
 mode="$1"
-vst3_bundle="$(realpath "$2")"
-lv2_bundle="$(realpath "$3")"
-lv2_uri="$4"
-plugin_name="$5"
-snapshot="$(realpath "$6")"
-output_dir="$(realpath "$7")"
+window_manager="$2"
+vst3_bundle="$(realpath "$3")"
+lv2_bundle="$(realpath "$4")"
+lv2_uri="$5"
+plugin_name="$6"
+snapshot="$(realpath "$7")"
+output_dir="$(realpath "$8")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-for program in Xvfb xdpyinfo xdotool xwininfo xwd convert compare identify python3; do
+case "$window_manager" in
+    openbox | none) ;;
+    *) echo "usage: gui_host_test.sh MODE openbox|none ..."; exit 2 ;;
+esac
+
+programs=(Xvfb xdpyinfo xprop xdotool xwininfo xwd convert compare identify python3)
+[ "$window_manager" = none ] || programs+=("$window_manager")
+for program in "${programs[@]}"; do
     command -v "$program" >/dev/null || { echo "FAIL: $program is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -205,7 +215,7 @@ check_exact_size() {
 case "$mode" in
     ardour-100 | ardour-200) source "$here/ardour.sh" ;;
     jalv) source "$here/jalv.sh" ;;
-    *) echo "usage: gui_host_test.sh ardour-100|ardour-200|jalv ..."; exit 2 ;;
+    *) echo "usage: gui_host_test.sh ardour-100|ardour-200|jalv openbox|none ..."; exit 2 ;;
 esac
 
 keep_work=0

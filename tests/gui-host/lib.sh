@@ -35,6 +35,34 @@ start_display() {
     wait_until "the virtual display" 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$work/display")"
     wait_until "the virtual display to answer" 20 xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+    [ "$window_manager" = openbox ] && start_window_manager
+}
+
+# Users always have a window manager: it frames the hosts' windows, places them and gives them the keyboard
+# when they open or are clicked. Openbox with its default settings; it runs until the hosts are stopped.
+start_window_manager() {
+    local pid
+    for _ in 1 2 3; do
+        openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+        pid=$!
+        pids+=("$pid")
+        wait_until "the window manager" 20 window_manager_started "$pid"
+        window_manager_running && kill -0 "$pid" 2>/dev/null && return 0
+        kill -0 "$pid" 2>/dev/null && break
+        echo "RETRY: openbox ended while it started"
+    done
+    cat "$work/openbox.log"
+    fail "openbox did not start"
+}
+
+# Whether the window manager has taken the display, or has ended.
+window_manager_started() {
+    kill -0 "$1" 2>/dev/null || return 0
+    window_manager_running
+}
+
+window_manager_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # The deepest first child of a window: where a host embeds the editor, the editor's own X window.
