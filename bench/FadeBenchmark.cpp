@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "BenchmarkSuites.h"
 
 #include "plugin/PluginProcessor.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // JUCE's X11 classes are declared only for files that ask for them before JUCE's first header.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 

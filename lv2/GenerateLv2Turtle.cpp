@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the LV2 bundle's Turtle from a processor of the build's own: the build runs it after compiling
 // the plug-in, so the ports that hosts read are the parameters that the binary serves.
 //

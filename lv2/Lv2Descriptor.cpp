@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The entry point of the LV2 binary: one plug-in, whose callbacks hand each call to its Lv2Instance.
 
 #include "Lv2Instance.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The UI's entry point: one X11 UI, in the plug-in's own binary, for the plug-in's one descriptor.
 
 #include "Lv2Ui.h"

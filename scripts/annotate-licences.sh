@@ -29,6 +29,9 @@ main() {
     # format settings, the sanitizer's suppressions, the fuzzer's dictionary, the desktop entry.
     git ls-files -z -- '.ci/*' '.clang-format' '*.supp' '*.dict' '*.desktop' | xargs -0 -r "${annotate[@]}" --style python
 
+    # The linker's version scripts take block comments.
+    git ls-files -z -- '*.map' | xargs -0 -r "${annotate[@]}" --style css
+
     reuse lint
 }
 

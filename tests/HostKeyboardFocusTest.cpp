@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Before Xlib's macros (None, Bool), which the test framework's own names would meet.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by gdb in batch mode with the step's command as its program: runs it to its end and leaves gdb
 # with its exit status. When a signal stops it first (a crash), prints the dying thread's backtrace after a
 # line "backtrace:", marks the frames that lie in the plug-in (plugin_frames.py, beside this file), ends

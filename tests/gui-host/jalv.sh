@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The LV2 in jalv, on a dummy JACK server of the test's own. jalv sets a control port from its command line
 # and saves the ports' values with the plug-in's state on its Ctrl+S. Sourced by gui_host_test.sh.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The LV2's control ports as the editor-in-a-host tests read them: port values in the parameters' units
 turned into the normalised values that the off-screen rendering takes.
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Standalone application's window takes the size the user chooses from the editor's size menu, and
 # opens at it again, as the size chosen last. (Its saved state holds the size as well, but JUCE saves that
 # state only when the window is closed, not on SIGINT, through which the test quits it.) Runs on a virtual

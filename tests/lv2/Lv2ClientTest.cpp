@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "Lv2TestInstance.h"
 #include "lv2/Lv2ParameterPort.h"
 #include "tests/host/ReferenceSignal.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Quorvel
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "lv2/Lv2UiParameterLink.h"
 #include "lv2/Lv2Ports.h"
 #include "plugin/PluginProcessor.h"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Quorvel
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # lilv's lv2apply renders a stereo file through the built LV2 with To Mid-Side switched on by its control
 # port: the output must be L + R on the left and R - L on the right, and all switches off must give the
 # input back.
