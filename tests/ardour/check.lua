@@ -302,9 +302,10 @@ for _, case in ipairs (cases) do
 			if same_start then
 				check_same (key .. " (reopened)", run.first, restored, saved, "the saved session")
 			end
-			-- Ardour runs an LV2 up to an automation event of its "Enabled" port and on from there, where
-			-- JUCE's VST3 client takes a parameter's change at the start of the block that holds it.
-			local same_as_vst3 = format ~= "VST3" and not starts_bypassed
+			-- Ardour runs an LV2 up to an automation event of a control port (a switch, "Enabled") and on
+			-- from there, where JUCE's VST3 client takes a parameter's change at the start of the block that
+			-- holds it: automated renders differ between the formats, and each is checked on its own above.
+			local same_as_vst3 = format ~= "VST3" and not case.automated
 			if same_as_vst3 then
 				check_same (key, run.first, saved, created["VST3 " .. case.name .. " " .. run.first], "the VST3")
 			end

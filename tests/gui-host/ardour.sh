@@ -242,7 +242,11 @@ rm "$last_size_file"
 reopened=$SECONDS
 start_ardour saved
 say "Ardour reopened the saved session ($((SECONDS - reopened)) s)"
-for format in VST3 LV2; do
+# The LV2's editor is a UI of its own, whose size does not reach the plug-in's saved state yet: it comes
+# back from the plug-in window's geometry that Ardour keeps, which only a window manager applies.
+reopened_formats=(VST3)
+[ "$window_manager" = none ] || reopened_formats+=(LV2)
+for format in "${reopened_formats[@]}"; do
     editor="$(deepest_child "$(find_window "$format")")"
     check_exact_size "$editor" "$format reopened" "$large"
     # shellcheck disable=SC2086

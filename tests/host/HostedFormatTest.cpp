@@ -346,10 +346,11 @@ TEST_P (HostedFormat, TheHostsBypassFadesToTheInputAndBack)
 
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
+    // Prepared first: JUCE's LV2 host makes a new instance at every prepareToPlay.
+    prepareForBlocks (*instance);
     ASSERT_TRUE (applyParameterValues (*instance, toMidSide));
     auto* bypass = instance->getBypassParameter();
     ASSERT_NE (bypass, nullptr);
-    prepareForBlocks (*instance);
 
     juce::AudioBuffer<float> buffer (2, transportBlockSize);
     juce::MidiBuffer midi;

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace quorvel::lv2test;
 using namespace quorvel::host;
@@ -192,26 +195,37 @@ TEST_F (Lv2Client, PortValuesReachTheProcessorAtTheNextBlockAndMoveIt)
 {
     Lv2TestInstance instance (host);
     ASSERT_TRUE (instance.isValid());
-    float left = 1.0f, right = 0.0f;
 
-    instance.runBlock (&left, &right, &left, &right, 1);
-    EXPECT_EQ (left, 1.0f);
+    // A block of a constant frame (1, 0), longer than a switch's fade at any sample rate the test uses:
+    // its first and its last output frame.
+    constexpr std::uint32_t blockLength = 4096;
+    std::vector<float> left (blockLength), right (blockLength);
+    const auto runConstantBlock = [&]
+    {
+        std::fill (left.begin(), left.end(), 1.0f);
+        std::fill (right.begin(), right.end(), 0.0f);
+        instance.runBlock (left.data(), right.data(), left.data(), right.data(), blockLength);
+        return std::make_pair (std::make_pair (left.front(), right.front()), std::make_pair (left.back(), right.back()));
+    };
 
+    const auto off = runConstantBlock();
+    EXPECT_EQ (off.first, std::make_pair (1.0f, 0.0f));
+    EXPECT_EQ (off.second, std::make_pair (1.0f, 0.0f));
+
+    // The next block starts to fade to the new setting at its first frame and ends on it.
     instance.control (quorvel::lv2::toMidSidePort) = 1.0f;
-    left = 1.0f, right = 0.0f;
-    instance.runBlock (&left, &right, &left, &right, 1);
-    EXPECT_EQ (left, 1.0f);
-    EXPECT_EQ (right, -1.0f);
+    const auto toMidSide = runConstantBlock();
+    EXPECT_NE (toMidSide.first, std::make_pair (1.0f, 0.0f));
+    EXPECT_EQ (toMidSide.second, std::make_pair (1.0f, -1.0f));
 
     // The plug-in never writes its own inputs.
     EXPECT_EQ (instance.control (quorvel::lv2::toMidSidePort), 1.0f);
 
     instance.control (quorvel::lv2::toMidSidePort) = 0.0f;
     instance.control (quorvel::lv2::fromMidSidePort) = 1.0f;
-    left = 1.0f, right = 0.0f;
-    instance.runBlock (&left, &right, &left, &right, 1);
-    EXPECT_EQ (left, -1.0f);
-    EXPECT_EQ (right, 1.0f);
+    const auto fromMidSide = runConstantBlock();
+    EXPECT_NE (fromMidSide.first, std::make_pair (1.0f, -1.0f));
+    EXPECT_EQ (fromMidSide.second, std::make_pair (-1.0f, 1.0f));
 }
 
 TEST_F (Lv2Client, HostsBypassPassesTheInputThrough)
