@@ -47,7 +47,13 @@ grep -qE "lv2:microVersion $version ;" "$bundle"/*.ttl || fail "the bundle does 
 bad_mbox="$(grep -ohE 'foaf:mbox <[^>]*>' "$bundle"/*.ttl | grep -vE '^foaf:mbox <mailto:[^>]+>$')"
 [ -z "$bad_mbox" ] || fail "the bundle gives the maintainer's address as $bad_mbox"
 
-# lv2_validate splits its arguments at spaces, and the bundle's name has one.
+# The Turtle against the LV2 schemas, where lv2_validate is installed (the build machine always has it;
+# the minimal system the package test installs into has only lilv's tools).
+if ! command -v lv2_validate >/dev/null; then
+    echo "lilv reads <$uri> from $bundle without complaint (lv2_validate is not installed here)."
+    exit 0
+fi
+# It splits its arguments at spaces, and the bundle's name has one.
 mkdir "$work/turtle"
 cp "$bundle"/*.ttl "$work/turtle/"
 lv2_validate "$work"/turtle/*.ttl >"$work/validate.txt" 2>&1 || fail "lv2_validate failed: $(grep -v '^Skipping' "$work/validate.txt")"
