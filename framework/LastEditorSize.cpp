@@ -50,7 +50,7 @@ File LastEditorSize::GetFile (const String& pluginName)
 #if JUCE_LINUX || JUCE_BSD
     const auto options = optionsFor (pluginName);
     const auto* configHome = std::getenv ("XDG_CONFIG_HOME");
-    // Relative paths are ignored, as the base directory specification asks.
+    // Relative paths are ignored, as the XDG base directory rules ask.
     const auto base = configHome != nullptr && File::isAbsolutePath (configHome) ? File (configHome) : File ("~/.config");
     return base.getChildFile (options.folderName).getChildFile (options.applicationName + options.filenameSuffix);
 #else
