@@ -19,20 +19,6 @@ using namespace quorvel::host;
 
 namespace
 {
-/** The first frame at which two signals differ in any bit, or -1 when they are identical. */
-int firstDifference (const StereoSignal& actual, const StereoSignal& expected)
-{
-    if (actual.left.size() != expected.left.size() || actual.right.size() != expected.right.size())
-        return 0;
-
-    for (size_t frame = 0; frame < actual.left.size(); ++frame)
-        if (std::memcmp (&actual.left[frame], &expected.left[frame], sizeof (float)) != 0
-            || std::memcmp (&actual.right[frame], &expected.right[frame], sizeof (float)) != 0)
-            return (int) frame;
-
-    return -1;
-}
-
 /** Sets the six parameters of an LV2 that JUCE's hosting loaded to the given port values. JUCE's host
     maps a control port's range linearly onto 0 to 1, so each value is set through the normalised value
     whose port value is exactly the one given. */

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,20 @@ struct StereoSignal
     std::vector<float> left;
     std::vector<float> right;
 };
+
+/** The first frame at which two signals differ in any bit, or -1 when they are identical. */
+inline int firstDifference (const StereoSignal& actual, const StereoSignal& expected)
+{
+    if (actual.left.size() != expected.left.size() || actual.right.size() != expected.right.size())
+        return 0;
+
+    for (size_t frame = 0; frame < actual.left.size(); ++frame)
+        if (std::memcmp (&actual.left[frame], &expected.left[frame], sizeof (float)) != 0
+            || std::memcmp (&actual.right[frame], &expected.right[frame], sizeof (float)) != 0)
+            return (int) frame;
+
+    return -1;
+}
 
 inline StereoSignal makeInput()
 {

@@ -28,20 +28,6 @@ namespace
 {
 const char* const parameterSymbols[] = { "toms", "fromms", "todelta", "fromdelt", "clamplev", "highpass" };
 
-/** The first frame at which two signals differ in any bit, or -1 when they are identical. */
-int firstDifference (const StereoSignal& actual, const StereoSignal& expected)
-{
-    if (actual.left.size() != expected.left.size() || actual.right.size() != expected.right.size())
-        return 0;
-
-    for (size_t frame = 0; frame < actual.left.size(); ++frame)
-        if (std::memcmp (&actual.left[frame], &expected.left[frame], sizeof (float)) != 0
-            || std::memcmp (&actual.right[frame], &expected.right[frame], sizeof (float)) != 0)
-            return (int) frame;
-
-    return -1;
-}
-
 /** Runs the input through the instance in the shared block sizes, in place as many hosts run plug-ins. */
 StereoSignal render (Lv2TestInstance& instance, const StereoSignal& input)
 {
