@@ -111,7 +111,7 @@ build_status=0
     cmake -S "$root" -B "$sanitizers" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVEL_SANITIZERS=address,undefined \
         -DQUORVEL_ASSERTIONS=ON -DQUORVEL_BUILD_FUZZERS=ON -DQUORVEL_BUILD_HOST_TESTS=OFF &&
-        cmake --build "$sanitizers" --parallel "$jobs" --target QuorvelTests QuorvelThreadTests StateFuzzer ValueTextFuzzer
+        cmake --build "$sanitizers" --parallel "$jobs" --target QuorvelTests QuorvelFocusTests QuorvelThreadTests StateFuzzer ValueTextFuzzer
 } || build_status=$?
 
 tests_status=0
