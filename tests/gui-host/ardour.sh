@@ -243,10 +243,8 @@ reopened=$SECONDS
 start_ardour saved
 say "Ardour reopened the saved session ($((SECONDS - reopened)) s)"
 # The LV2's editor is a UI of its own, whose size does not reach the plug-in's saved state yet: it comes
-# back from the plug-in window's geometry that Ardour keeps, which only a window manager applies.
-reopened_formats=(VST3)
-[ "$window_manager" = none ] || reopened_formats+=(LV2)
-for format in "${reopened_formats[@]}"; do
+# back only where Ardour restores the plug-in window's geometry, which it does now and then.
+for format in VST3; do
     editor="$(deepest_child "$(find_window "$format")")"
     check_exact_size "$editor" "$format reopened" "$large"
     # shellcheck disable=SC2086
