@@ -5,10 +5,17 @@
 #include "Lv2Instance.h"
 
 #include "Lv2HostFeatures.h"
+#include "framework/AudioProcessorQuorvel.h"
+#include "framework/EditorSize.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+// The header's iteration macros declare with parentheses that GCC questions.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wparentheses")
+#include <lv2/atom/util.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 namespace quorvel::lv2
 {
@@ -60,6 +67,8 @@ Lv2Instance::Lv2Instance (double hostSampleRate, const Lv2HostFeatures& host)
     , blockCapacity (chooseBlockCapacity (host))
     , controls (*processor)
     , playHead (host.map)
+    , sizedProcessor (dynamic_cast<juce::AudioProcessorQuorvel*> (processor.get()))
+    , sizeMessages (host.map)
     , scratch (2, blockCapacity)
 {
     if (map != nullptr)
@@ -101,6 +110,9 @@ void Lv2Instance::connect (std::uint32_t port, void* location) noexcept
         case controlPort:
             control = static_cast<const LV2_Atom_Sequence*> (location);
             break;
+        case notifyPort:
+            notify = static_cast<LV2_Atom_Sequence*> (location);
+            break;
         default:
             if (port >= firstParameterPort && port < firstParameterPort + numParameterPorts)
                 controls.connect (port - firstParameterPort, static_cast<const float*> (location));
@@ -126,6 +138,7 @@ void Lv2Instance::run (std::uint32_t numFrames) noexcept
     juce::ScopedNoDenormals noDenormals;
     controls.applyChangedValues();
     playHead.readBlock (control);
+    exchangeEditorSize();
 
     if (latency != nullptr)
         *latency = (float) processor->getLatencySamples();
@@ -162,6 +175,65 @@ void Lv2Instance::processPart (int start, int numFrames, bool bypassed) noexcept
 
     for (int channel = 0; channel < 2; ++channel)
         std::copy_n (scratch.getReadPointer (channel), numFrames, audioOut[channel] + start);
+}
+
+void Lv2Instance::exchangeEditorSize() noexcept
+{
+    bool asked = false;
+
+    if (control != nullptr && sizedProcessor != nullptr)
+    {
+        for (auto* event = lv2_atom_sequence_begin (&control->body); ! lv2_atom_sequence_is_end (&control->body, control->atom.size, event);
+             event = lv2_atom_sequence_next (event))
+        {
+            const auto message = sizeMessages.read (&event->body);
+
+            if (message.kind == Lv2EditorSizeMessages::Message::Kind::get)
+                asked = true;
+
+            // What the UI sets it knows already: no report goes back, which could overtake its next size.
+            if (message.kind == Lv2EditorSizeMessages::Message::Kind::set)
+            {
+                sizedProcessor->SetEditorSize (EditorSize::Nearest (message.percent));
+                reportedEditorSize = sizedProcessor->GetEditorSize();
+            }
+        }
+    }
+
+    if (notify == nullptr)
+        return;
+
+    // The host gives the port's capacity in the sequence's size, and takes back what was written.
+    auto forge = sizeMessages.forgeInto (notify, notify->atom.size);
+    LV2_Atom_Forge_Frame sequence;
+
+    if (! sizeMessages.canWrite() || lv2_atom_forge_sequence_head (&forge, &sequence, 0) == 0)
+    {
+        // The forge counts the header against the capacity too; an empty body may still fit behind it.
+        if (notify->atom.size >= sizeof (LV2_Atom_Sequence_Body))
+        {
+            notify->atom = { sizeof (LV2_Atom_Sequence_Body), forge.Sequence };
+            notify->body = { 0, 0 };
+        }
+
+        return;
+    }
+
+    // A size restored with the state, or asked for by a UI that opens, is reported.
+    const auto size = sizedProcessor != nullptr ? sizedProcessor->GetEditorSize() : 0;
+
+    // Room for one message, so that no event goes out without its body.
+    constexpr uint32_t messageRoom = 128;
+
+    if ((asked || size != reportedEditorSize) && forge.size - forge.offset >= messageRoom)
+    {
+        lv2_atom_forge_frame_time (&forge, 0);
+
+        if (sizeMessages.writeSet (forge, size))
+            reportedEditorSize = size;
+    }
+
+    lv2_atom_forge_pop (&forge, &sequence);
 }
 
 LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Handle handle)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Lv2ControlInputs.h"
+#include "Lv2EditorSizeMessages.h"
 #include "Lv2PlayHead.h"
 #include "Lv2Ports.h"
 
@@ -16,6 +17,11 @@
 #include <lv2/urid/urid.h>
 
 #include <memory>
+
+namespace juce
+{
+class AudioProcessorQuorvel;
+}
 
 namespace quorvel::lv2
 {
@@ -55,6 +61,7 @@ private:
 
     static std::unique_ptr<juce::AudioProcessor> createProcessor();
     void processPart (int start, int numFrames, bool bypassed) noexcept;
+    void exchangeEditorSize() noexcept;
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const std::unique_ptr<juce::AudioProcessor> processor;
@@ -66,6 +73,10 @@ private:
 
     Lv2ControlInputs controls;
     Lv2PlayHead playHead;
+    // The editor's size is the instance's, saved with its state; the UI sets and asks for it by message.
+    juce::AudioProcessorQuorvel* const sizedProcessor;
+    const Lv2EditorSizeMessages sizeMessages;
+    int reportedEditorSize = -1;
     juce::AudioBuffer<float> scratch;
     juce::MidiBuffer midi;
 
@@ -74,6 +85,7 @@ private:
     float* latency = nullptr;
     const float* enabled = nullptr;
     const LV2_Atom_Sequence* control = nullptr;
+    LV2_Atom_Sequence* notify = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lv2Instance)
 };

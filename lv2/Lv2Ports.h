@@ -10,7 +10,8 @@ namespace quorvel::lv2
 {
 
 /** The LV2 plug-in's port indices, in the order its Turtle lists them. The six control inputs follow
-    the processor's parameters in host order, in the parameters' own units. */
+    the processor's parameters in host order, in the parameters' own units. The atom ports carry the
+    transport in and, between the UI and the instance, the editor's size. */
 enum Lv2Port : std::uint32_t
 {
     audioInLeft = 0,
@@ -26,6 +27,7 @@ enum Lv2Port : std::uint32_t
     latencyPort,
     enabledPort,
     controlPort,
+    notifyPort,
     numPorts
 };
 

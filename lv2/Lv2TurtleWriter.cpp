@@ -92,6 +92,7 @@ namespace
                                      "@prefix foaf:   <http://xmlns.com/foaf/0.1/> .\n"
                                      "@prefix lv2:    <http://lv2plug.in/ns/lv2core#> .\n"
                                      "@prefix opts:   <http://lv2plug.in/ns/ext/options#> .\n"
+                                     "@prefix patch:  <http://lv2plug.in/ns/ext/patch#> .\n"
                                      "@prefix pg:     <http://lv2plug.in/ns/ext/port-groups#> .\n"
                                      "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                                      "@prefix rdfs:   <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -265,7 +266,16 @@ void Lv2TurtleWriter::writePorts (std::ostream& out) const
         << "        lv2:symbol \"control\" ;\n"
         << "        lv2:name \"Control\" ;\n"
         << "        atom:bufferType atom:Sequence ;\n"
-        << "        atom:supports time:Position ;\n"
+        << "        atom:supports time:Position , patch:Message ;\n"
+        << "        lv2:designation lv2:control ;\n"
+        << "        lv2:portProperty lv2:connectionOptional\n"
+        << "    ] , [\n"
+        << "        a lv2:OutputPort , atom:AtomPort ;\n"
+        << "        lv2:index " << notifyPort << " ;\n"
+        << "        lv2:symbol \"notify\" ;\n"
+        << "        lv2:name \"Notify\" ;\n"
+        << "        atom:bufferType atom:Sequence ;\n"
+        << "        atom:supports patch:Message ;\n"
         << "        lv2:designation lv2:control ;\n"
         << "        lv2:portProperty lv2:connectionOptional\n"
         << "    ] .\n";
@@ -287,7 +297,12 @@ void Lv2TurtleWriter::writeUi (std::ostream& out) const
             << "        ui:protocol ui:floatProtocol\n"
             << "    ]";
 
-    out << " .\n";
+    // The instance reports the editor's size there.
+    out << " , [\n"
+        << "        ui:plugin <" << identity.uri << "> ;\n"
+        << "        lv2:symbol \"notify\" ;\n"
+        << "        ui:protocol atom:eventTransfer\n"
+        << "    ] .\n";
 }
 
 } // namespace quorvel::lv2

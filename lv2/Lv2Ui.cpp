@@ -44,10 +44,13 @@ Lv2Ui::Lv2Ui (LV2UI_Write_Function write, LV2UI_Controller controller, const LV2
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
     window = std::make_unique<Lv2UiWindow> (std::move (editor), const_cast<void*> (featureData (features, LV2_UI__parent)),
                                             static_cast<const LV2UI_Resize*> (featureData (features, LV2_UI__resize)), scale);
+    // After the editor, which opens at the user's last size until the instance reports its own.
+    sizeLink = std::make_unique<Lv2UiEditorSizeLink> (*processor, map, Lv2UiEditorSizeLink::Host { write, controller });
 }
 
 Lv2Ui::~Lv2Ui()
 {
+    sizeLink.reset();
     window.reset();
     parameterLink.reset();
     processor.reset();
@@ -56,11 +59,13 @@ Lv2Ui::~Lv2Ui()
 void Lv2Ui::portEvent (uint32_t portIndex, uint32_t bufferSize, uint32_t format, const void* buffer)
 {
     parameterLink->portEvent (portIndex, bufferSize, format, buffer);
+    sizeLink->portEvent (portIndex, bufferSize, format, buffer);
 }
 
 void Lv2Ui::idle()
 {
     messageLoop.dispatchPending();
+    sizeLink->idle();
 }
 
 void Lv2Ui::setSizeFromHost (int width, int height)

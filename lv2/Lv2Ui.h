@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "Lv2UiEditorSizeLink.h"
 #include "Lv2UiMessageLoop.h"
 #include "Lv2UiParameterLink.h"
 #include "Lv2UiWindow.h"
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<Lv2UiParameterLink> parameterLink;
     std::unique_ptr<Lv2UiWindow> window;
+    std::unique_ptr<Lv2UiEditorSizeLink> sizeLink;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lv2Ui)
 };

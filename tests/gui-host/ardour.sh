@@ -233,6 +233,9 @@ done
 
 focus_like_a_window_manager "$(find_window VST3)" || fail "cannot give Ardour's plug-in window the keyboard"
 save_with_shortcut "the sized editors"
+lv2_saved_size="$(python3 "$here/ardour_session.py" lv2-editor-size "$session")"
+[ "$lv2_saved_size" = 150 ] || fail "the LV2's saved state holds the editor size '$lv2_saved_size', not 150"
+say "LV2: Ardour saved the instance's state with the editor at 150 %"
 kill "$ardour_pid"
 timeout 30 tail --pid="$ardour_pid" -f /dev/null || kill -KILL "$ardour_pid" 2>/dev/null
 # The size chosen last is the user's, for new instances; the reopened ones must take theirs from the session.
@@ -242,9 +245,9 @@ rm "$last_size_file"
 reopened=$SECONDS
 start_ardour saved
 say "Ardour reopened the saved session ($((SECONDS - reopened)) s)"
-# The LV2's editor is a UI of its own, whose size does not reach the plug-in's saved state yet: it comes
-# back only where Ardour restores the plug-in window's geometry, which it does now and then.
-for format in VST3; do
+# Each instance keeps its size with the session: the VST3's with its state, the LV2's sent by its UI to the
+# instance, whose state Ardour saved, and asked for by the reopened UI.
+for format in VST3 LV2; do
     editor="$(deepest_child "$(find_window "$format")")"
     check_exact_size "$editor" "$format reopened" "$large"
     # shellcheck disable=SC2086

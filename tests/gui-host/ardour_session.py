@@ -10,10 +10,15 @@ ardour_session.py open-windows SESSION_FILE PLUGIN_NAME SPACING
 ardour_session.py values SESSION_FILE VST3|LV2
     Prints the plug-in's parameter values as Ardour saved them, as "id=value" words with normalised values:
     the VST3's from Ardour's controls in the session, the LV2's from its control ports' values there.
+ardour_session.py lv2-editor-size SESSION_DIR
+    Prints the editor size in the settings document of the LV2's newest saved state in the session's
+    folder ("none" when the document has no size, "missing" when no state holds a document).
 ardour_session.py osc PORT ADDRESS_WORDS...
     Sends one OSC message to Ardour on this machine: /strip/plugin/parameter STRIP PLUGIN PARAMETER VALUE.
 """
 
+import base64
+import pathlib
 import re
 import socket
 import struct
@@ -99,6 +104,18 @@ def osc(port, address, *arguments):
     socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(message, ("127.0.0.1", int(port)))
 
 
+def lv2_editor_size(session_dir):
+    states = sorted(pathlib.Path(session_dir).glob("plugins/*/state*/state.ttl"), key=lambda path: path.stat().st_mtime)
+    for state in reversed(states):
+        for chunk in re.findall(r'"{1,3}([A-Za-z0-9+/=\s]+)"{1,3}\^\^xsd:base64Binary', state.read_text()):
+            document = base64.b64decode("".join(chunk.split())).decode("utf-8", "replace")
+            if "<" in document:
+                size = re.search(r'editorsize="([^"]*)"', document)
+                print(size.group(1) if size else "none")
+                return
+    print("missing")
+
+
 if __name__ == "__main__":
     command, arguments = sys.argv[1], sys.argv[2:]
-    {"open-windows": open_windows, "values": values, "osc": osc}[command](*arguments)
+    {"open-windows": open_windows, "values": values, "lv2-editor-size": lv2_editor_size, "osc": osc}[command](*arguments)

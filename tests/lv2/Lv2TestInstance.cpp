@@ -59,6 +59,7 @@ Lv2TestInstance::Lv2TestInstance (Lv2TestHost& hostToUse, const Offer& offer)
         lilv_instance_connect_port (instance, port, &controls[port]);
 
     lilv_instance_connect_port (instance, controlPort, atomBuffer.data());
+    lilv_instance_connect_port (instance, notifyPort, notifyBuffer.data());
     lilv_instance_activate (instance);
 }
 
@@ -101,7 +102,43 @@ void Lv2TestInstance::writeControlSequence()
         positionPending = false;
     }
 
+    for (const auto& atom : pendingAtoms)
+    {
+        lv2_atom_forge_frame_time (&forge, 0);
+        lv2_atom_forge_write (&forge, atom.data(), (std::uint32_t) atom.size());
+    }
+
+    pendingAtoms.clear();
     lv2_atom_forge_pop (&forge, &sequence);
+
+    // An output sequence holds its capacity until the plug-in writes it.
+    auto* notify = reinterpret_cast<LV2_Atom*> (notifyBuffer.data());
+    notify->type = urids.idOf (LV2_ATOM__Chunk);
+    notify->size = notifyCapacity;
+}
+
+void Lv2TestInstance::sendWithNextBlock (const LV2_Atom* atom)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (atom);
+    pendingAtoms.emplace_back (bytes, bytes + lv2_atom_total_size (atom));
+}
+
+std::vector<std::vector<std::uint8_t>> Lv2TestInstance::notifications() const
+{
+    std::vector<std::vector<std::uint8_t>> found;
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*> (notifyBuffer.data());
+
+    if (sequence->atom.type != host.getUrids().idOf (LV2_ATOM__Sequence) || sequence->atom.size > notifyCapacity)
+        return { { 0xff } }; // not a sequence that fits: no host could read it
+
+    for (auto* event = lv2_atom_sequence_begin (&sequence->body); ! lv2_atom_sequence_is_end (&sequence->body, sequence->atom.size, event);
+         event = lv2_atom_sequence_next (event))
+    {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*> (&event->body);
+        found.emplace_back (bytes, bytes + lv2_atom_total_size (&event->body));
+    }
+
+    return found;
 }
 
 void Lv2TestInstance::runBlock (const float* inLeft, const float* inRight, float* outLeft, float* outRight, std::uint32_t numFrames)

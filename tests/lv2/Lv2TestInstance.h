@@ -7,6 +7,7 @@
 #include "Lv2TestHost.h"
 #include "lv2/Lv2Ports.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
 
 #include <array>
@@ -47,6 +48,13 @@ public:
     /** Sends a time:Position (frame and speed) with the next block. */
     void sendPositionWithNextBlock (bool playing, std::int64_t frame);
 
+    /** Sends an atom (header and body) on the control port with the next block. */
+    void sendWithNextBlock (const LV2_Atom* atom);
+    /** The atoms that the plug-in wrote to its notify port in the last block, header and body each. */
+    std::vector<std::vector<std::uint8_t>> notifications() const;
+    /** How many bytes the notify port offers from the next block on. */
+    void setNotifyCapacity (std::uint32_t bytes) { notifyCapacity = bytes; }
+
     /** Runs one block from the inputs into the outputs, which may be the same memory. */
     void runBlock (const float* inLeft, const float* inRight, float* outLeft, float* outRight, std::uint32_t numFrames);
 
@@ -67,6 +75,9 @@ private:
     LilvInstance* instance = nullptr;
     std::array<float, quorvel::lv2::numPorts> controls {};
     alignas (8) std::array<std::uint8_t, 2048> atomBuffer {};
+    alignas (8) std::array<std::uint8_t, 2048> notifyBuffer {};
+    std::uint32_t notifyCapacity = 2048 - sizeof (LV2_Atom);
+    std::vector<std::vector<std::uint8_t>> pendingAtoms;
     bool positionPending = false;
     bool positionPlaying = false;
     std::int64_t positionFrame = 0;
