@@ -16,11 +16,13 @@ Lv2ControlInputs::Lv2ControlInputs (juce::AudioProcessor& processor)
     : recalculating (dynamic_cast<juce::AudioProcessorQuorvel*> (&processor))
 {
     for (auto* parameter : processor.getParameters())
-    {
-        Lv2ParameterPort port (*parameter);
-        const auto seen = bitsOf (port.toUnits (parameter->getValue()));
-        inputs.push_back ({ port, nullptr, seen });
-    }
+        inputs.push_back ({ Lv2ParameterPort (*parameter), nullptr });
+
+    seenBits = std::make_unique<std::atomic<std::uint32_t>[]> (inputs.size());
+
+    for (size_t index = 0; index < inputs.size(); ++index)
+        seenBits[index].store (bitsOf (inputs[index].port.toUnits (inputs[index].port.parameter.getValue())),
+                               std::memory_order_relaxed);
 }
 
 std::uint32_t Lv2ControlInputs::bitsOf (float value) noexcept
@@ -40,18 +42,20 @@ void Lv2ControlInputs::applyChangedValues() noexcept
 {
     bool changed = false;
 
-    for (auto& input : inputs)
+    for (size_t index = 0; index < inputs.size(); ++index)
     {
+        auto& input = inputs[index];
+
         if (input.location == nullptr)
             continue;
 
         const float value = *input.location;
         const auto bits = bitsOf (value);
 
-        if (bits == input.seenBits)
+        if (bits == seenBits[index].load (std::memory_order_relaxed))
             continue;
 
-        input.seenBits = bits;
+        seenBits[index].store (bits, std::memory_order_relaxed);
         input.port.parameter.setValue (input.port.toNormalised (value));
         changed = true;
     }
@@ -60,19 +64,37 @@ void Lv2ControlInputs::applyChangedValues() noexcept
         recalculating->RequestPreCalculate();
 }
 
+void Lv2ControlInputs::applyUnseenValuesForSave() noexcept
+{
+    for (size_t index = 0; index < inputs.size(); ++index)
+    {
+        const auto& input = inputs[index];
+
+        if (input.location == nullptr)
+            continue;
+
+        const float value = *input.location;
+
+        if (bitsOf (value) != seenBits[index].load (std::memory_order_relaxed))
+            input.port.parameter.setValue (input.port.toNormalised (value));
+    }
+}
+
 void Lv2ControlInputs::adoptAfterRestore() noexcept
 {
     // The settings document writes normalised values with four decimals.
     constexpr float documentPrecision = 0.00005f;
 
-    for (auto& input : inputs)
+    for (size_t index = 0; index < inputs.size(); ++index)
     {
+        auto& input = inputs[index];
+
         if (input.location == nullptr)
             continue;
 
         const float value = *input.location;
         const float normalised = input.port.toNormalised (value);
-        input.seenBits = bitsOf (value);
+        seenBits[index].store (bitsOf (value), std::memory_order_relaxed);
 
         if (std::abs (normalised - input.port.parameter.getValue()) <= documentPrecision)
             input.port.parameter.setValue (normalised);

@@ -6,7 +6,9 @@
 
 #include "Lv2ParameterPort.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace juce
@@ -28,7 +30,9 @@ namespace quorvel::lv2
     document keeps) gives the parameter its own, exact value; a port that holds another setting is a stale
     one and leaves the restored value alone. Either way the port's value counts as seen, so that only a
     value the host writes afterwards (its own copy of the saved settings, or a later change) moves the
-    parameter again, and that value wins. */
+    parameter again, and that value wins. A save that comes before the next block (a host with its transport
+    stopped runs none) first sets the parameters from the ports that hold an unseen value, so that the saved
+    document never lags behind the ports saved with it. */
 class Lv2ControlInputs final
 {
 public:
@@ -40,6 +44,12 @@ public:
     /** Sets the parameters whose ports hold a value not seen before. Audio thread: allocates nothing and
         notifies no one. */
     void applyChangedValues() noexcept;
+
+    /** For a save that comes before the next block: sets the parameters whose ports hold a value not seen
+        yet, so that the settings document holds what the ports hold, without counting it as seen (the next
+        block sets the same values again and asks for the recalculation). Any thread: a host may save while
+        the audio runs. */
+    void applyUnseenValuesForSave() noexcept;
 
     /** After the parameters were restored from a settings document: takes the values that the connected
         ports hold now as seen, applying those that agree with the restored settings (see above). */
@@ -53,7 +63,6 @@ private:
     {
         Lv2ParameterPort port;
         const float* location;
-        std::uint32_t seenBits;
     };
 
     static std::uint32_t bitsOf (float value) noexcept;
@@ -61,6 +70,9 @@ private:
     // Asked for a recalculation after a change; null for a processor of another kind.
     juce::AudioProcessorQuorvel* const recalculating;
     std::vector<Input> inputs;
+    // Per input: the bits of the value its port was last seen to hold. Atomic, since a save may read them
+    // while a block writes them.
+    std::unique_ptr<std::atomic<std::uint32_t>[]> seenBits;
 };
 
 } // namespace quorvel::lv2

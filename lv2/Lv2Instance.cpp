@@ -241,6 +241,8 @@ LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Ha
     if (store == nullptr || stateKey == 0 || chunkType == 0)
         return LV2_STATE_ERR_NO_FEATURE;
 
+    // A host may save before it runs the next block, e.g. with its transport stopped.
+    controls.applyUnseenValuesForSave();
     juce::MemoryBlock document;
     processor->getStateInformation (document);
 

@@ -298,6 +298,33 @@ TEST_F (Lv2Client, StateIsTheSettingsDocumentAndAgreesWithThePorts)
     EXPECT_EQ (changed->getStringAttribute ("highpass"), "0.7500");
 }
 
+// A host with its transport stopped runs no block between a change of a port and a save; the document it
+// saves holds what the ports hold, and the next block runs as it would have without the save.
+TEST_F (Lv2Client, ASaveBeforeTheNextBlockHoldsWhatThePortsHold)
+{
+    const ParameterValues saved { 1.0f, 1.0f, 0.0f, 1.0f, 0.25f, 0.75f };
+    Lv2TestInstance source (host);
+    ASSERT_TRUE (source.isValid());
+    float left = 0.0f, right = 0.0f;
+    source.runBlock (&left, &right, &left, &right, 1);
+    units.setPorts (source, saved);
+
+    const auto document = documentOf (source.saveProperties().at (stateKey).bytes);
+    ASSERT_NE (document, nullptr);
+
+    for (size_t index = 0; index < saved.size(); ++index)
+        EXPECT_FLOAT_EQ ((float) document->getDoubleAttribute (parameterSymbols[index], -1.0), saved[index]) << parameterSymbols[index];
+
+    // The save changed nothing that the audio hears: the same history without a save sounds the same.
+    Lv2TestInstance unsaved (host);
+    ASSERT_TRUE (unsaved.isValid());
+    left = 0.0f, right = 0.0f;
+    unsaved.runBlock (&left, &right, &left, &right, 1);
+    units.setPorts (unsaved, saved);
+    const auto input = makeInput();
+    EXPECT_EQ (firstDifference (render (source, input), render (unsaved, input)), -1);
+}
+
 // A host that restores the ports and the state of one save gives each setting twice: exactly in the
 // port, to four decimals in the document. The two agree, and the audio runs on the exact one.
 TEST_F (Lv2Client, PortsRestoredWithTheStateKeepTheirExactValues)
