@@ -6,7 +6,6 @@
 
 #include "framework/AudioProcessorQuorvel.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace quorvel::lv2
@@ -19,10 +18,7 @@ Lv2ControlInputs::Lv2ControlInputs (juce::AudioProcessor& processor)
         inputs.push_back ({ Lv2ParameterPort (*parameter), nullptr });
 
     seenBits = std::make_unique<std::atomic<std::uint32_t>[]> (inputs.size());
-
-    for (size_t index = 0; index < inputs.size(); ++index)
-        seenBits[index].store (bitsOf (inputs[index].port.toUnits (inputs[index].port.parameter.getValue())),
-                               std::memory_order_relaxed);
+    seeTheParametersOwnValues();
 }
 
 std::uint32_t Lv2ControlInputs::bitsOf (float value) noexcept
@@ -80,25 +76,16 @@ void Lv2ControlInputs::applyUnseenValuesForSave() noexcept
     }
 }
 
+void Lv2ControlInputs::seeTheParametersOwnValues() noexcept
+{
+    for (size_t index = 0; index < inputs.size(); ++index)
+        seenBits[index].store (bitsOf (inputs[index].port.toUnits (inputs[index].port.parameter.getValue())),
+                               std::memory_order_relaxed);
+}
+
 void Lv2ControlInputs::adoptAfterRestore() noexcept
 {
-    // The settings document writes normalised values with four decimals.
-    constexpr float documentPrecision = 0.00005f;
-
-    for (size_t index = 0; index < inputs.size(); ++index)
-    {
-        auto& input = inputs[index];
-
-        if (input.location == nullptr)
-            continue;
-
-        const float value = *input.location;
-        const float normalised = input.port.toNormalised (value);
-        seenBits[index].store (bitsOf (value), std::memory_order_relaxed);
-
-        if (std::abs (normalised - input.port.parameter.getValue()) <= documentPrecision)
-            input.port.parameter.setValue (normalised);
-    }
+    seeTheParametersOwnValues();
 
     if (recalculating != nullptr)
         recalculating->RequestPreCalculate();

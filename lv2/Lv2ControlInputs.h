@@ -22,17 +22,16 @@ namespace quorvel::lv2
 /** The control input ports of the processor's parameters: a value that the host writes to one reaches
     its parameter at the start of the next block. The plug-in never writes these ports.
 
-    How the ports and the saved state stay consistent: each port remembers the last value it was seen to
-    hold, and only a port whose value differs from that one sets its parameter. At instantiation the seen
-    values are the parameters' own (their defaults), so ports at their defaults change nothing. Restoring
-    the state sets the parameters from the settings document, and then each connected port is compared with
-    its restored parameter: a port that holds the same setting (equal within the four decimals that the
-    document keeps) gives the parameter its own, exact value; a port that holds another setting is a stale
-    one and leaves the restored value alone. Either way the port's value counts as seen, so that only a
-    value the host writes afterwards (its own copy of the saved settings, or a later change) moves the
-    parameter again, and that value wins. A save that comes before the next block (a host with its transport
-    stopped runs none) first sets the parameters from the ports that hold an unseen value, so that the saved
-    document never lags behind the ports saved with it. */
+    How the ports and the saved state stay consistent: the ports are the host's record of the settings,
+    and they win. Each port remembers the value it was last seen to hold, and a port whose value differs
+    from that one sets its parameter at the start of the next block, or before a save that comes first (a
+    host with its transport stopped runs no block), so that the saved document never lags behind the ports
+    saved with it. At instantiation and after a restore, the seen values are those of the parameters'
+    own settings (their defaults, or the restored document's): a port that holds the same value changes
+    nothing, and any other value sets its parameter, the host's saved copy (exact, where the document keeps
+    four decimals) as much as a later change. Hosts restore the state before or after writing their saved
+    port values, and change them before any block runs; in every order the plug-in ends up running, and
+    saving, what the host's ports hold. */
 class Lv2ControlInputs final
 {
 public:
@@ -51,8 +50,8 @@ public:
         the audio runs. */
     void applyUnseenValuesForSave() noexcept;
 
-    /** After the parameters were restored from a settings document: takes the values that the connected
-        ports hold now as seen, applying those that agree with the restored settings (see above). */
+    /** After the parameters were restored from a settings document: the restored settings become the
+        seen values, so that every port that holds another value sets its parameter (see above). */
     void adoptAfterRestore() noexcept;
 
     std::uint32_t size() const noexcept { return (std::uint32_t) inputs.size(); }
@@ -66,6 +65,7 @@ private:
     };
 
     static std::uint32_t bitsOf (float value) noexcept;
+    void seeTheParametersOwnValues() noexcept;
 
     // Asked for a recalculation after a change; null for a processor of another kind.
     juce::AudioProcessorQuorvel* const recalculating;

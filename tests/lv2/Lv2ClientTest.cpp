@@ -266,11 +266,11 @@ TEST_F (Lv2Client, StateIsTheSettingsDocumentAndAgreesWithThePorts)
     for (size_t index = 0; index < saved.size(); ++index)
         EXPECT_FLOAT_EQ ((float) document->getDoubleAttribute (parameterSymbols[index], -1.0), saved[index]) << parameterSymbols[index];
 
-    // Restored into an instance whose ports stay at their defaults, the document's values are the ones
-    // the audio runs on: a port that the host has not changed does not overwrite them.
+    // Restored as lilv restores, the state and then the saved port values, the audio runs the settings.
     Lv2TestInstance restored (host);
     ASSERT_TRUE (restored.isValid());
     ASSERT_EQ (restored.restoreProperties (properties), 0);
+    units.setPorts (restored, saved);
     Lv2TestInstance configured (host);
     units.setPorts (configured, saved);
     const auto input = makeInput();
@@ -327,6 +327,63 @@ TEST_F (Lv2Client, ASaveBeforeTheNextBlockHoldsWhatThePortsHold)
 
 // A host that restores the ports and the state of one save gives each setting twice: exactly in the
 // port, to four decimals in the document. The two agree, and the audio runs on the exact one.
+TEST_F (Lv2Client, WhateverOrderTheHostRestoresInThePortsWin)
+{
+    const ParameterValues saved { 0.0f, 1.0f, 0.0f, 1.0f, 0.25f, 0.75f };
+    ParameterValues reverted = saved;
+    reverted[1] = 0.0f; // From Mid-Side back at its default
+    const ParameterValues defaults { 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f };
+
+    Lv2TestInstance source (host);
+    ASSERT_TRUE (source.isValid());
+    units.setPorts (source, saved);
+    float left = 0.0f, right = 0.0f;
+    source.runBlock (&left, &right, &left, &right, 1);
+    const auto properties = source.saveProperties();
+
+    const struct
+    {
+        const char* order;
+        bool portsBeforeState;
+        const ParameterValues* portsAfterState[2];
+        const ParameterValues& runs;
+    } cases[] = {
+        { "ports, then state", true, { nullptr, nullptr }, saved },
+        { "state, then ports", false, { &saved, nullptr }, saved },
+        { "state, ports, then a switch turned back to its default before any block", false, { &saved, &reverted }, reverted },
+        { "state alone, the ports left at their defaults", false, { nullptr, nullptr }, defaults },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.order);
+        Lv2TestInstance restored (host);
+        ASSERT_TRUE (restored.isValid());
+
+        if (testCase.portsBeforeState)
+            units.setPorts (restored, saved);
+
+        ASSERT_EQ (restored.restoreProperties (properties), 0);
+
+        for (const auto* ports : testCase.portsAfterState)
+            if (ports != nullptr)
+                units.setPorts (restored, *ports);
+
+        // Saved before any block, as a host with its transport stopped saves.
+        const auto document = documentOf (restored.saveProperties().at (stateKey).bytes);
+        ASSERT_NE (document, nullptr);
+
+        for (size_t index = 0; index < testCase.runs.size(); ++index)
+            EXPECT_FLOAT_EQ ((float) document->getDoubleAttribute (parameterSymbols[index], -1.0), testCase.runs[index]) << parameterSymbols[index];
+
+        Lv2TestInstance configured (host);
+        ASSERT_TRUE (configured.isValid());
+        units.setPorts (configured, testCase.runs);
+        const auto input = makeInput();
+        EXPECT_EQ (firstDifference (render (restored, input), render (configured, input)), -1);
+    }
+}
+
 TEST_F (Lv2Client, PortsRestoredWithTheStateKeepTheirExactValues)
 {
     const auto setPorts = [] (Lv2TestInstance& instance)
@@ -371,6 +428,8 @@ TEST_F (Lv2Client, StateRestoresTheSettingsDocumentByteForByteWithUnknownAttribu
     juce::AudioProcessor::copyXmlToBinary (*document, bytes);
     properties.at (stateKey).bytes.assign (static_cast<const char*> (bytes.getData()), static_cast<const char*> (bytes.getData()) + bytes.getSize());
     ASSERT_EQ (instance.restoreProperties (properties), 0);
+    // The host's saved port value, written back as hosts do.
+    instance.control (quorvel::lv2::softClampLevelPort) = units.toUnits (4, 0.25f);
 
     const auto again = instance.saveProperties();
     auto savedAgain = documentOf (again.at (stateKey).bytes);
