@@ -116,6 +116,11 @@ std::string Lv2TurtleWriter::uiUri() const
     return identity.uri + "#ui";
 }
 
+std::string Lv2TurtleWriter::projectUri() const
+{
+    return identity.uri + "#project";
+}
+
 std::string Lv2TurtleWriter::groupUri (bool input) const
 {
     return identity.uri + (input ? "#input" : "#output");
@@ -154,21 +159,15 @@ void Lv2TurtleWriter::writeManifest (std::ostream& out) const
 void Lv2TurtleWriter::writeDescription (std::ostream& out) const
 {
     out << prefixes << "<" << identity.uri << ">\n"
-        << "    a lv2:Plugin , doap:Project ;\n"
+        << "    a lv2:Plugin , lv2:UtilityPlugin ;\n"
         << "    doap:name " << quoted (identity.name) << " ;\n"
         << "    rdfs:comment " << quoted (identity.description) << " ;\n"
-        << "    doap:maintainer [\n"
-        << "        a foaf:Person ;\n"
-        << "        foaf:name " << quoted (identity.maker) << " ;\n"
-        << "        foaf:homepage <" << identity.makerHomepage << ">\n"
-        << "    ] ;\n"
+        // The maker and the release belong to the project: typed as one, the plug-in would pass for a
+        // plug-in class of that name in hosts that list classes.
+        << "    lv2:project <" << projectUri() << "> ;\n"
         // LV2 versions are minor.micro; the release number is a single one.
         << "    lv2:minorVersion 0 ;\n"
         << "    lv2:microVersion " << identity.version << " ;\n"
-        << "    doap:release [\n"
-        << "        a doap:Version ;\n"
-        << "        doap:revision \"" << identity.version << "\"\n"
-        << "    ] ;\n"
         << "    lv2:requiredFeature urid:map ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , opts:options ;\n"
         << "    lv2:extensionData state:interface ;\n";
@@ -180,6 +179,19 @@ void Lv2TurtleWriter::writeDescription (std::ostream& out) const
         << "    pg:mainOutput <" << groupUri (false) << "> ;\n";
 
     writePorts (out);
+
+    out << "\n<" << projectUri() << ">\n"
+        << "    a doap:Project ;\n"
+        << "    doap:name " << quoted (identity.name) << " ;\n"
+        << "    doap:maintainer [\n"
+        << "        a foaf:Person ;\n"
+        << "        foaf:name " << quoted (identity.maker) << " ;\n"
+        << "        foaf:homepage <" << identity.makerHomepage << ">\n"
+        << "    ] ;\n"
+        << "    doap:release [\n"
+        << "        a doap:Version ;\n"
+        << "        doap:revision \"" << identity.version << "\"\n"
+        << "    ] .\n";
 
     for (const bool input : { true, false })
         out << "\n<" << groupUri (input) << ">\n"

@@ -45,6 +45,7 @@ private:
     std::string uiUri() const;
     std::string presetUri (size_t index) const;
     std::string groupUri (bool input) const;
+    std::string projectUri() const;
 
     const Identity identity;
     const std::vector<Lv2ParameterPort> parameters;

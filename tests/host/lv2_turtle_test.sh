@@ -33,6 +33,12 @@ lv2info "$uri" >"$work/info.txt" 2>"$work/errors.txt" || fail "lv2info failed on
 
 grep -qE '^[[:space:]]*Name:[[:space:]]+Quorvel Tranzel$' "$work/info.txt" || fail "the plug-in is not named Quorvel Tranzel"
 grep -qE '^[[:space:]]*Class:[[:space:]]+Plugin$' "$work/info.txt" || fail "the plug-in has no class"
+# With the LV2 core's classes at hand, hosts sort it under Utility (no other type of ours passes for a class).
+if [ -d /usr/lib/lv2/core.lv2 ]; then
+    LV2_PATH="$LV2_PATH:/usr/lib/lv2" lv2info "$uri" >"$work/info-with-core.txt" 2>/dev/null || true
+    grep -qE '^[[:space:]]*Class:[[:space:]]+Utility Plugin$' "$work/info-with-core.txt" \
+        || fail "hosts with the LV2 core do not see a utility plug-in"
+fi
 
 audio_in=$(grep -A1 'lv2core#AudioPort' "$work/info.txt" | grep -c 'lv2core#InputPort')
 audio_out=$(grep -A1 'lv2core#AudioPort' "$work/info.txt" | grep -c 'lv2core#OutputPort')
