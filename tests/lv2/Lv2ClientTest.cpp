@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -87,6 +88,17 @@ protected:
     void SetUp() override
     {
         ASSERT_NE (host.getPlugin(), nullptr) << "no <" << QUORVEL_LV2_URI << "> in " << QUORVEL_LV2_BUNDLE;
+    }
+
+    /** The state that an instance saves after a block with its ports set to `values`. */
+    std::map<std::string, Lv2TestInstance::Property> stateWith (const ParameterValues& values)
+    {
+        Lv2TestInstance source (host);
+        EXPECT_TRUE (source.isValid());
+        units.setPorts (source, values);
+        float left = 0.0f, right = 0.0f;
+        source.runBlock (&left, &right, &left, &right, 1);
+        return source.saveProperties();
     }
 
     Lv2TestHost host { QUORVEL_LV2_BUNDLE, QUORVEL_LV2_URI };
@@ -246,13 +258,7 @@ TEST_F (Lv2Client, HostsBypassPassesTheInputThrough)
 TEST_F (Lv2Client, StateIsTheSettingsDocumentAndAgreesWithThePorts)
 {
     const ParameterValues saved { 1.0f, 0.0f, 0.0f, 1.0f, 0.25f, 0.75f };
-    Lv2TestInstance source (host);
-    ASSERT_TRUE (source.isValid());
-    units.setPorts (source, saved);
-    float left = 0.0f, right = 0.0f;
-    source.runBlock (&left, &right, &left, &right, 1);
-
-    const auto properties = source.saveProperties();
+    const auto properties = stateWith (saved);
     ASSERT_EQ (properties.size(), 1u);
     ASSERT_EQ (properties.count (stateKey), 1u);
     const auto& property = properties.at (stateKey);
@@ -288,7 +294,7 @@ TEST_F (Lv2Client, StateIsTheSettingsDocumentAndAgreesWithThePorts)
     // as they were keep the restored values.
     restored.control (quorvel::lv2::fromMidSidePort) = 1.0f;
     restored.control (quorvel::lv2::softClampLevelPort) = 30.0f;
-    left = 1.0f, right = 0.0f;
+    float left = 1.0f, right = 0.0f;
     restored.runBlock (&left, &right, &left, &right, 1);
     const auto changed = documentOf (restored.saveProperties().at (stateKey).bytes);
     ASSERT_NE (changed, nullptr);
@@ -334,12 +340,7 @@ TEST_F (Lv2Client, WhateverOrderTheHostRestoresInThePortsWin)
     reverted[1] = 0.0f; // From Mid-Side back at its default
     const ParameterValues defaults { 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f };
 
-    Lv2TestInstance source (host);
-    ASSERT_TRUE (source.isValid());
-    units.setPorts (source, saved);
-    float left = 0.0f, right = 0.0f;
-    source.runBlock (&left, &right, &left, &right, 1);
-    const auto properties = source.saveProperties();
+    const auto properties = stateWith (saved);
 
     const struct
     {
