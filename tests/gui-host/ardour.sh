@@ -17,7 +17,8 @@ retries=2
 start_display 2500 1200
 
 # First run: no wizard, the dummy backend started without asking, OSC on a port of this test's own so that
-# the test can move a parameter as a control surface would, and the window scale of this run.
+# the test can move a parameter as a control surface would, the window scale of this run, and no tooltips
+# (one that pops up where the pointer passed can lie over an editor while it is captured).
 mkdir -p "$XDG_CONFIG_HOME/ardour7"
 touch "$XDG_CONFIG_HOME/ardour7/.a7"
 write_ardour_config() {
@@ -43,6 +44,7 @@ XML
 <Ardour>
   <UI>
     <Option name="font-scale" value="$((102400 * scale))"/>
+    <Option name="use-tooltips" value="0"/>
   </UI>
 </Ardour>
 XML
