@@ -50,21 +50,30 @@ fail() {
     exit 1
 }
 
+# Other tests may show windows of the same name on a shared display, so the window must be this
+# process's: the window's _NET_WM_PID, which JUCE sets before it names the window.
+own_window() {
+    local id
+    for id in $(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Quorvel Tranzel".*/\1/p'); do
+        if [ "$(xprop -id "$id" _NET_WM_PID 2>/dev/null | sed -n 's/^_NET_WM_PID(CARDINAL) = //p')" = "$pid" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
 window=""
 for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || fail "the application exited while starting"
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Quorvel Tranzel"'; then
-        window="shown"
-        break
-    fi
+    window="$(own_window)" && break
     sleep 0.1
 done
-[ -n "$window" ] || fail "no window named \"Quorvel Tranzel\" appeared within 10 s"
+[ -n "$window" ] || fail "no window named \"Quorvel Tranzel\" of the application appeared within 10 s"
 
 if [ -n "$desktop_entry" ]; then
     expected_class="$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")"
-    classes="$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Quorvel Tranzel".*/\1/p' |
-        xargs -r -I{} xprop -id {} WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p' | sort -u)"
+    classes="$(xprop -id "$window" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')"
     [ -n "$classes" ] || fail "the window has no WM_CLASS"
     [ "$classes" = "$expected_class" ] ||
         fail "the window's class is \"$classes\", the desktop entry's StartupWMClass \"$expected_class\""
